@@ -1,0 +1,12 @@
+#include "dberror.h"
+
+namespace quorvel {
+
+DbError::DbError(const QString &message, const QString &statement)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_statement(statement)
+{
+}
+
+} // namespace quorvel
