@@ -1,0 +1,89 @@
+#include "apppaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace quorvel {
+
+namespace {
+
+QString &currentAppPath()
+{
+    static QString path;
+    return path;
+}
+
+bool isWritableFolder(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+QString AppPaths::resolve(const QString &dataDirArgument, const QString &programDir)
+{
+    if (!dataDirArgument.isEmpty())
+        return QDir(dataDirArgument).absolutePath();
+    const QString fromEnvironment = qEnvironmentVariable("QUORVEL_HOME");
+    if (!fromEnvironment.isEmpty())
+        return QDir(fromEnvironment).absolutePath();
+    if (isWritableFolder(programDir))
+        return QDir(programDir).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void AppPaths::setAppPath(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QString path = QDir(folder).absolutePath();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    currentAppPath() = path;
+}
+
+QString AppPaths::appPath()
+{
+    return currentAppPath();
+}
+
+QString AppPaths::file(const QString &relative)
+{
+    return appPath() + relative;
+}
+
+QString AppPaths::dbFolder()
+{
+    return file(QStringLiteral("DB"));
+}
+
+QString AppPaths::databaseFile()
+{
+    return file(QStringLiteral("DB/cvkh.db"));
+}
+
+QString AppPaths::emptyTemplateFile()
+{
+    return file(QStringLiteral("DB/KhEmpty.db"));
+}
+
+QString AppPaths::tempFolder()
+{
+    return file(QStringLiteral("Temp"));
+}
+
+QString AppPaths::confIniFile()
+{
+    return file(QStringLiteral("CONF.ini"));
+}
+
+QString AppPaths::homePicture()
+{
+    return file(QStringLiteral("back.jpg"));
+}
+
+} // namespace quorvel
