@@ -1,0 +1,25 @@
+#include "core/apppaths.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(AppPaths, PrefersTheArgumentThenTheEnvironmentThenAWritableProgramFolder)
+{
+    QTemporaryDir program;
+    QTemporaryDir home;
+    qunsetenv("QUORVEL_HOME");
+    EXPECT_EQ(AppPaths::resolve(home.path(), program.path()), QDir(home.path()).absolutePath());
+    EXPECT_EQ(AppPaths::resolve(QString(), program.path()), QDir(program.path()).absolutePath());
+    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
+    EXPECT_EQ(AppPaths::resolve(QString(), program.path()), QDir(home.path()).absolutePath());
+    qunsetenv("QUORVEL_HOME");
+    EXPECT_NE(AppPaths::resolve(QString(), QStringLiteral("/nonexistent/folder")), QStringLiteral("/nonexistent/folder"));
+
+    AppPaths::setAppPath(home.path());
+    EXPECT_TRUE(AppPaths::appPath().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(AppPaths::databaseFile(), AppPaths::appPath() + QStringLiteral("DB/cvkh.db"));
+}
