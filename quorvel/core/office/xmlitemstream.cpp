@@ -1,0 +1,101 @@
+#include "xmlitemstream.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace {
+
+bool isNameEnd(char c)
+{
+    return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\r' || c == '\n';
+}
+
+const char *localName(const char *name)
+{
+    const char *colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+} // namespace
+
+XmlItemStream::XmlItemStream(const char *itemName, std::function<bool(const pugi::xml_node &)> onItem)
+    : m_itemName(itemName)
+    , m_onItem(std::move(onItem))
+{
+}
+
+bool XmlItemStream::findFirstItem()
+{
+    // Look for "<name" or "<prefix:name" followed by a delimiter.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype lt = m_buffer.indexOf('<', from);
+        if (lt < 0) {
+            m_buffer.clear();
+            return false;
+        }
+        qsizetype end = lt + 1;
+        while (end < m_buffer.size() && !isNameEnd(m_buffer.at(end)) && m_buffer.at(end) != '<')
+            ++end;
+        if (end >= m_buffer.size()) {
+            m_buffer.remove(0, lt); // the tag may continue in the next chunk
+            return false;
+        }
+        const QByteArray qualified = m_buffer.mid(lt + 1, end - lt - 1);
+        if (qualified == m_itemName || qualified.endsWith(':' + m_itemName)) {
+            m_closingTag = "</" + qualified + '>';
+            m_buffer.remove(0, lt);
+            m_started = true;
+            return true;
+        }
+        from = end;
+    }
+}
+
+bool XmlItemStream::feed(const char *data, qint64 size)
+{
+    if (m_malformed)
+        return false;
+    m_buffer.append(data, size);
+    if (!m_started && !findFirstItem())
+        return true;
+    const qsizetype lastClose = m_buffer.lastIndexOf(m_closingTag);
+    if (lastClose < 0)
+        return true;
+    return parseRun(lastClose + m_closingTag.size());
+}
+
+bool XmlItemStream::finish()
+{
+    if (m_malformed)
+        return false;
+    if (!m_started || m_buffer.isEmpty())
+        return true;
+    // After the last closing tag only self-closing items can remain before the
+    // container's own closing tag.
+    const qsizetype containerClose = m_buffer.indexOf("</");
+    return parseRun(containerClose < 0 ? m_buffer.size() : containerClose);
+}
+
+bool XmlItemStream::parseRun(qsizetype length)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer_inplace(
+        m_buffer.data(), static_cast<size_t>(length),
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment, pugi::encoding_utf8);
+    if (!result) {
+        m_malformed = true;
+        return false;
+    }
+    for (pugi::xml_node item = document.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element || std::strcmp(localName(item.name()), m_itemName.constData()) != 0)
+            continue;
+        if (!m_onItem(item)) {
+            m_buffer.clear();
+            return false;
+        }
+    }
+    m_buffer.remove(0, length);
+    return true;
+}

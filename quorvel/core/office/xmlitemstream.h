@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace pugi {
+class xml_node;
+}
+
+// Splits a streamed XML part into runs of repeated items (the <row> elements
+// of a worksheet, the <si> entries of a shared string table) and parses each
+// run as a small fragment. Memory stays proportional to one input chunk, not
+// to the whole part. Items may carry a namespace prefix (<x:row>).
+class XmlItemStream
+{
+public:
+    // `itemName` is the local name of the repeated element; `onItem` gets each
+    // parsed item element in document order and returns false to stop.
+    XmlItemStream(const char *itemName, std::function<bool(const pugi::xml_node &)> onItem);
+
+    // Feeds the next chunk of the part; false when parsing failed or onItem stopped.
+    bool feed(const char *data, qint64 size);
+    // Parses what is left after the last chunk.
+    bool finish();
+
+    bool malformed() const { return m_malformed; }
+
+private:
+    bool findFirstItem();
+    bool parseRun(qsizetype length);
+
+    QByteArray m_itemName;
+    QByteArray m_closingTag; // "</row>" or "</x:row>", known once the first item is seen
+    QByteArray m_buffer;
+    std::function<bool(const pugi::xml_node &)> m_onItem;
+    bool m_started = false;
+    bool m_malformed = false;
+};
