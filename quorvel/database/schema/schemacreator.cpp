@@ -1,0 +1,123 @@
+#include "schemacreator.h"
+
+#include "database/database.h"
+#include "database/dberror.h"
+#include "ddlwriter.h"
+#include "schemacatalog.h"
+#include "schemaversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+void createSchema(Database &db)
+{
+    const DdlWriter ddl(db.engine());
+    Transaction tx(db);
+    for (const TableDef &table : schemaTables()) {
+        for (const QString &statement : ddl.createTableWithIndexes(table))
+            db.execute(statement);
+    }
+    writeSchemaVersion(db, schemaversion::currentText());
+    tx.commit();
+}
+
+namespace {
+
+// A closed, empty temporary file in `folder` that the caller owns; empty text on failure.
+QString makeTemporaryFile(const QString &folder, const QString &baseName, QString *error)
+{
+    QTemporaryFile temp(QDir(folder).filePath(baseName + u".XXXXXX.tmp"_s));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        *error = temp.errorString();
+        return {};
+    }
+    const QString name = temp.fileName();
+    temp.close();
+    return name;
+}
+
+bool moveIntoPlace(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            code);
+    if (code) {
+        *error = QString::fromLocal8Bit(code.message());
+        QFile::remove(from);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool createEmptyTemplateFile(const QString &path, QString *error)
+{
+    QString message;
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        *error = u"Cannot create the folder %1."_s.arg(target.absolutePath());
+        return false;
+    }
+    const QString temp = makeTemporaryFile(target.absolutePath(), target.fileName(), &message);
+    if (temp.isEmpty()) {
+        *error = message;
+        return false;
+    }
+    {
+        std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(temp), &message);
+        if (!db) {
+            QFile::remove(temp);
+            *error = message;
+            return false;
+        }
+        try {
+            createSchema(*db);
+        } catch (const DbError &e) {
+            db.reset();
+            QFile::remove(temp);
+            *error = e.message();
+            return false;
+        }
+    }
+    return moveIntoPlace(temp, target.absoluteFilePath(), error);
+}
+
+bool replaceFileWithCopy(const QString &source, const QString &target, QString *error)
+{
+    QString message;
+    const QFileInfo targetInfo(target);
+    if (!QFileInfo::exists(source)) {
+        *error = u"The file %1 does not exist."_s.arg(source);
+        return false;
+    }
+    if (!QDir().mkpath(targetInfo.absolutePath())) {
+        *error = u"Cannot create the folder %1."_s.arg(targetInfo.absolutePath());
+        return false;
+    }
+    const QString temp = makeTemporaryFile(targetInfo.absolutePath(), targetInfo.fileName(), &message);
+    if (temp.isEmpty()) {
+        *error = message;
+        return false;
+    }
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp)) {
+        *error = u"Cannot copy %1."_s.arg(source);
+        QFile::remove(temp);
+        return false;
+    }
+    // The copy keeps the source's permissions; a read-only template must not make a read-only database.
+    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    return moveIntoPlace(temp, targetInfo.absoluteFilePath(), error);
+}
+
+} // namespace quorvel

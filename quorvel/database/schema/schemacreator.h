@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel {
+
+class Database;
+
+/// Creates every table and index of the current schema in an empty database, with the version
+/// row ("考核系统", "Version", "2.27"), in one transaction. Throws DbError when a statement fails
+/// (nothing is left behind then).
+void createSchema(Database &db);
+
+/// Writes the empty template database (the single-user edition's "DB/KhEmpty.db") at `path`:
+/// built in a temporary file beside it and moved into place when complete, so a failed run
+/// leaves any earlier file as it was. Returns false with *error set on failure.
+bool createEmptyTemplateFile(const QString &path, QString *error);
+
+/// Copies a file over another through a temporary file in the target's folder, so the target
+/// is either the old file or a complete copy. Returns false with *error set on failure.
+bool replaceFileWithCopy(const QString &source, const QString &target, QString *error);
+
+} // namespace quorvel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "tabledef.h"
+
+// The table lists behind schemaTables(), one function per area of the program.
+namespace quorvel::schemaparts {
+
+QList<TableDef> configurationAndCadreTables();
+QList<TableDef> formAndEvaluationTables();
+QList<TableDef> recommendationQuestionnaireAndInspectionTables();
+
+} // namespace quorvel::schemaparts
