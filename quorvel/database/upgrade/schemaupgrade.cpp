@@ -1,0 +1,81 @@
+#include "schemaupgrade.h"
+
+#include "database/database.h"
+#include "database/schema/schemaversion.h"
+#include "guardedstatement.h"
+#include "upgradestep.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// True when every table and column that the step creates exists already.
+bool alreadyInPlace(const Database &db, const UpgradeStep &step)
+{
+    bool createsSomething = false;
+    for (const UpgradeAction &action : step.actions(db.engine())) {
+        switch (action.kind) {
+        case UpgradeAction::Kind::CreateTable:
+            createsSomething = true;
+            if (!db.tableExists(action.table))
+                return false;
+            break;
+        case UpgradeAction::Kind::AddColumn:
+            createsSomething = true;
+            if (!db.columnExists(action.table, action.column))
+                return false;
+            break;
+        case UpgradeAction::Kind::Statement:
+            break;
+        }
+    }
+    return createsSomething;
+}
+
+void runStep(Database &db, const UpgradeStep &step, SchemaUpgradeReport &report)
+{
+    if (step.errors == UpgradeErrorRule::NotCaught && alreadyInPlace(db, step)) {
+        report.stepsSkipped << step.threshold;
+        return;
+    }
+    report.stepsRun << step.threshold;
+    for (const UpgradeAction &action : step.actions(db.engine())) {
+        for (const QString &sql : action.statements(db.engine())) {
+            if (step.errors == UpgradeErrorRule::NotCaught) {
+                db.execute(sql);
+                continue;
+            }
+            QString error;
+            if (executeGuarded(db, sql, &error))
+                continue;
+            report.failedStatements << sql + u": "_s + error;
+            if (step.errors == UpgradeErrorRule::StepAbandoned)
+                return;
+        }
+    }
+}
+
+} // namespace
+
+SchemaUpgradeReport runSchemaUpgrade(Database &db)
+{
+    SchemaUpgradeReport report;
+    report.versionBefore = readSchemaVersion(db);
+    report.versionAfter = report.versionBefore;
+    if (report.versionBefore >= schemaversion::current())
+        return report;
+
+    Transaction tx(db);
+    for (const UpgradeStep &step : schemaUpgradeSteps()) {
+        if (report.versionBefore < step.thresholdValue() && step.appliesTo(db.engine()))
+            runStep(db, step, report);
+    }
+    writeSchemaVersion(db, schemaversion::currentText());
+    tx.commit();
+    report.versionAfter = schemaversion::current();
+    return report;
+}
+
+} // namespace quorvel
