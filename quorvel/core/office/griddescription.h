@@ -15,8 +15,8 @@ struct GridDescription
         QString caption;
         // Width in characters; 0 lets the exporter choose from the contents.
         double width = 0;
-        // Keep every cell of this column as text even when it reads as a
-        // number (codes such as "001" are always kept as text anyway).
+        // Keep every cell of this column as text even when all of them read
+        // as numbers (for code or month columns that may happen to).
         bool textOnly = false;
     };
 

@@ -169,6 +169,22 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
                                   caption.constData(), headerFormat);
     }
 
+    // A column is written as numbers only when every cell it shows reads as
+    // one, so a column keeps one kind of cell (months such as "1970.05" next
+    // to "1970.10" stay text together).
+    std::vector<bool> numeric(static_cast<size_t>(columnCount), true);
+    for (int column = 0; column < columnCount; ++column)
+        numeric[static_cast<size_t>(column)] = !grid.columns.at(column).textOnly;
+    for (const QStringList &row : grid.rows) {
+        const int cells = std::min(columnCount, static_cast<int>(row.size()));
+        for (int column = 0; column < cells; ++column) {
+            double number = 0;
+            if (numeric[static_cast<size_t>(column)] && !row.at(column).isEmpty()
+                && !readsAsNumber(row.at(column), &number))
+                numeric[static_cast<size_t>(column)] = false;
+        }
+    }
+
     // Body.
     std::vector<int> widths(static_cast<size_t>(columnCount), 0);
     for (int column = 0; column < columnCount; ++column)
@@ -185,7 +201,7 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
             if (rowIndex < 1000)
                 widths[static_cast<size_t>(column)] = std::max(widths[static_cast<size_t>(column)], displayWidth(text));
             double number = 0;
-            if (!grid.columns.at(column).textOnly && readsAsNumber(text, &number)) {
+            if (numeric[static_cast<size_t>(column)] && readsAsNumber(text, &number)) {
                 worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(column), number, nullptr);
             } else {
                 bytes = cellBytes(text);
@@ -206,7 +222,7 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
                               static_cast<lxw_row_t>(headerRows + lastRow), static_cast<lxw_col_t>(lastColumn), "",
                               nullptr);
         double number = 0;
-        if (!grid.columns.at(merge.column).textOnly && readsAsNumber(text, &number)) {
+        if (numeric[static_cast<size_t>(merge.column)] && readsAsNumber(text, &number)) {
             worksheet_write_number(sheet, top, static_cast<lxw_col_t>(merge.column), number, nullptr);
         } else {
             bytes = cellBytes(text);

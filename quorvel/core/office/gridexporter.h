@@ -10,11 +10,11 @@
 // above it gets a caption cell reaching up to the top header row), then every
 // row's shown texts. Used by every "导出Excel" command.
 //
-// A cell whose text is a plain decimal number ("12", "-3.5", "85.33") is
-// written as a number so that sums and sorting work in the spreadsheet; any
-// other text, including codes with leading zeros ("001") and long digit runs
-// (identity card or telephone numbers of 12 or more digits), stays text so
-// that the file shows exactly what the grid showed. Empty cells stay empty.
+// A column whose shown cells are all plain decimal numbers ("12", "-3.5",
+// "85.33"; empty cells allowed) is written as numbers so that sums and sorting
+// work in the spreadsheet. Any other column stays text, so that codes with
+// leading zeros ("001"), long digit runs (identity card numbers), month texts
+// ("1970.10") and the like show exactly as in the grid. Empty cells stay empty.
 //
 // The file is replaced atomically: it is written in full first, and an
 // existing file keeps its old content if anything fails.
@@ -25,7 +25,7 @@ public:
     bool write(const GridDescription &grid, const QString &path);
     QString errorString() const { return m_error; }
 
-    // True when `text` is written as the number *value (see the class comment).
+    // True when `text` is a plain decimal number, giving its value (see the class comment).
     static bool readsAsNumber(QStringView text, double *value);
 
 private:

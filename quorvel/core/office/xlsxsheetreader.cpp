@@ -242,8 +242,9 @@ bool XlsxSheetReader::findParts(ZipEntryReader &zip, Parts *parts)
 
     QHash<QString, Relationship> relationships;
     const QString folder = folderOf(workbookName);
-    if (zip.readEntry(relationshipsPartOf(workbookName), &data) && parseDocument(data, &document)) {
-        for (pugi::xml_node rel : childNamed(document, "Relationships").children()) {
+    pugi::xml_document relationshipsDocument; // `workbook` still points into `document`
+    if (zip.readEntry(relationshipsPartOf(workbookName), &data) && parseDocument(data, &relationshipsDocument)) {
+        for (pugi::xml_node rel : childNamed(relationshipsDocument, "Relationships").children()) {
             const QString target = QString::fromUtf8(rel.attribute("Target").value());
             if (QString::fromUtf8(rel.attribute("TargetMode").value()) == u"External")
                 continue;
