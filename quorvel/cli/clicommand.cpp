@@ -1,0 +1,51 @@
+#include "clicommand.h"
+
+#include "core/apppaths.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace quorvel::cli {
+
+ConnectionSettings CliContext::connectionSettings() const
+{
+    if (!pgConnInfo.isEmpty())
+        return ConnectionSettings::fromConnInfo(pgConnInfo);
+    return ConnectionSettings::sqlite(QDir(dataDir).filePath(QStringLiteral("DB/cvkh.db")));
+}
+
+namespace {
+QList<CliCommand> &registry()
+{
+    static QList<CliCommand> list;
+    return list;
+}
+} // namespace
+
+bool registerCommand(const CliCommand &command)
+{
+    registry().append(command);
+    return true;
+}
+
+const QList<CliCommand> &commands()
+{
+    return registry();
+}
+
+void printOut(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace quorvel::cli

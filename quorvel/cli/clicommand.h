@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/connectionsettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace quorvel::cli {
+
+/// What a command receives: where the database is, and the words after the command's name.
+struct CliContext
+{
+    QString dataDir;          // --data-dir
+    QString pgConnInfo;       // --pg
+    QStringList arguments;    // after the command name
+
+    bool hasDatabase() const { return !dataDir.isEmpty() || !pgConnInfo.isEmpty(); }
+    /// The database file under the data folder, or the server database.
+    ConnectionSettings connectionSettings() const;
+};
+
+/// One subcommand of quorvel-cli. Returns the process exit status; messages go to stdout
+/// (results) and stderr (errors).
+struct CliCommand
+{
+    QString name;
+    QString usage;
+    std::function<int(const CliContext &)> run;
+};
+
+/// Registers a command; call from a static object in the command's own file.
+bool registerCommand(const CliCommand &command);
+const QList<CliCommand> &commands();
+
+void printOut(const QString &text);
+void printError(const QString &text);
+
+} // namespace quorvel::cli

@@ -1,0 +1,71 @@
+#include "clicommand.h"
+
+#include "core/appversion.h"
+#include "core/credentialstore.h"
+
+#include <QGuiApplication>
+
+using namespace quorvel;
+using namespace quorvel::cli;
+
+namespace {
+
+int usage()
+{
+    QString text = QStringLiteral("Usage: quorvel-cli [--data-dir DIR | --pg CONNINFO] COMMAND [ARGS]\n"
+                                  "       quorvel-cli --version\n\nCommands:");
+    for (const CliCommand &command : commands())
+        text += QStringLiteral("\n  ") + command.usage;
+    printError(text);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Drawing commands need a GUI application; without a display they draw offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    CredentialStore::setMemoryOnly(true);
+
+    CliContext context;
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QString commandName;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == u"--version") {
+            printOut(versionText());
+            return 0;
+        }
+        if (arg == u"--help" || arg == u"-h")
+            return usage();
+        if (arg == u"--data-dir" || arg == u"--pg") {
+            if (args.isEmpty()) {
+                printError(QStringLiteral("%1 needs a value").arg(arg));
+                return 2;
+            }
+            (arg == u"--data-dir" ? context.dataDir : context.pgConnInfo) = args.takeFirst();
+            continue;
+        }
+        commandName = arg;
+        break;
+    }
+    context.arguments = args;
+    if (commandName.isEmpty())
+        return usage();
+    if (!context.dataDir.isEmpty() && !context.pgConnInfo.isEmpty()) {
+        printError(QStringLiteral("Give either --data-dir or --pg, not both."));
+        return 2;
+    }
+    for (const CliCommand &command : commands()) {
+        if (command.name == commandName)
+            return command.run(context);
+    }
+    printError(QStringLiteral("Unknown command: %1").arg(commandName));
+    return usage();
+}

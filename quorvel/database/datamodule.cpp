@@ -1,0 +1,153 @@
+#include "datamodule.h"
+
+#include "dberror.h"
+#include "helpers/confstore.h"
+#include "schema/schemacreator.h"
+#include "serverlogin.h"
+#include "upgrade/schemaupgrade.h"
+
+#include "core/apppaths.h"
+#include "core/credentialstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorvel {
+
+namespace {
+
+TDataM *g_instance = nullptr;
+
+const QString kLinkGroup = QStringLiteral("Pellmire");
+
+} // namespace
+
+TDataM::TDataM(bool netEdition)
+    : m_netEdition(netEdition)
+{
+}
+
+TDataM::~TDataM()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TDataM *TDataM::instance()
+{
+    return g_instance;
+}
+
+void TDataM::setInstance(TDataM *dataModule)
+{
+    g_instance = dataModule;
+}
+
+Outcome TDataM::connectSingleUser()
+{
+    const QString databaseFile = AppPaths::databaseFile();
+    QString error;
+    if (!QFileInfo::exists(databaseFile)) {
+        QDir().mkpath(AppPaths::dbFolder());
+        const QString templateFile = AppPaths::emptyTemplateFile();
+        if (!QFileInfo::exists(templateFile) && !createEmptyTemplateFile(templateFile, &error)) {
+            StartAborted = true;
+            return Outcome::refused(error);
+        }
+        if (!QFile::copy(templateFile, databaseFile)) {
+            StartAborted = true;
+            return Outcome::refused(QStringLiteral("无法创建数据库文件 %1").arg(QDir::toNativeSeparators(databaseFile)));
+        }
+        QFile::setPermissions(databaseFile, QFile::permissions(databaseFile) | QFile::WriteOwner);
+    }
+    m_main = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
+    StartAborted = m_main == nullptr;
+    return StartAborted ? Outcome::refused(error) : Outcome::success();
+}
+
+Outcome TDataM::connectNetwork(const std::function<bool()> &askServer,
+                               const std::function<void(const QString &)> &inform)
+{
+    ServerLogin login = ServerLogin::fromSettings();
+    QString error;
+    const auto attempt = [&]() {
+        m_main = Database::open(login.settingsFor(QStringLiteral("cvkh")), &error);
+        return m_main != nullptr;
+    };
+    // The address always has a value here ("." at least), so the first pass tries it before
+    // asking; after a failed dialog entry the dialog comes back without a silent retry.
+    bool tryStored = !login.server.isEmpty();
+    while (!m_main) {
+        if (tryStored && !attempt())
+            inform(QStringLiteral("服务器未启动或连接失败,请重新输入数据库服务器地址"));
+        if (m_main)
+            break;
+        if (!askServer()) {
+            StartAborted = true;
+            return Outcome::refused(QString());
+        }
+        login = ServerLogin::fromSettings();
+        if (!attempt()) {
+            inform(QStringLiteral("连接失败,请重新输入数据库服务器地址"));
+            tryStored = false;
+        }
+        StartAborted = false;
+    }
+    StartAborted = false;
+    return Outcome::success();
+}
+
+void TDataM::adoptMain(std::unique_ptr<Database> db)
+{
+    m_main = std::move(db);
+    StartAborted = m_main == nullptr;
+}
+
+void TDataM::upgradeSchema()
+{
+    runSchemaUpgrade(*m_main);
+}
+
+CadreLinkConfig CadreLinkConfig::read(const Database &db)
+{
+    CadreLinkConfig config;
+    config.enabled = ConfGet(db, kLinkGroup, QStringLiteral("启用")) == u"1";
+    config.isFile = ConfGet(db, kLinkGroup, QStringLiteral("数据库类型")) == u"1";
+    config.filePath = ConfGet(db, kLinkGroup, QStringLiteral("数据库路径"));
+    config.server = ConfGet(db, kLinkGroup, QStringLiteral("服务器"));
+    config.user = ConfGet(db, kLinkGroup, QStringLiteral("登录用户"));
+    config.password = CredentialStore::read(QString::fromUtf16(credentialkeys::LinkPassword));
+    if (config.password.isEmpty()) // databases configured before passwords left tb_conf
+        config.password = ConfGet(db, kLinkGroup, QStringLiteral("登录口令"));
+    return config;
+}
+
+ConnectionSettings CadreLinkConfig::connectionSettings() const
+{
+    if (isFile)
+        return ConnectionSettings::sqlite(filePath);
+    ServerLogin login{server, user, password};
+    return login.settingsFor(QStringLiteral("cvcadre"));
+}
+
+void TDataM::bindCadreSource()
+{
+    m_link.reset();
+    const CadreLinkConfig config = CadreLinkConfig::read(*m_main);
+    m_cadreLinkEnabled = config.enabled;
+    if (!config.enabled)
+        return;
+    QString ignored;
+    m_link = Database::open(config.connectionSettings(), &ignored, m_main->dialect().today());
+    // A link that does not open leaves units and cadres on the main connection, silently.
+}
+
+void TDataM::closeAll()
+{
+    m_import.reset();
+    m_link.reset();
+    m_main.reset();
+}
+
+} // namespace quorvel
