@@ -118,8 +118,12 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
     temporary.close();
     const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
 
+    // Without merged cells the rows can be streamed to disk as they are
+    // written (constant memory); merges need the whole sheet in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = grid.bands.isEmpty() && grid.merges.isEmpty() ? LXW_TRUE : LXW_FALSE;
     WorkbookCloser book;
-    book.workbook = workbook_new(temporaryName.constData());
+    book.workbook = workbook_new_opt(temporaryName.constData(), &options);
     if (!book.workbook)
         return fail(QStringLiteral("无法创建Excel文件，导出失败。"));
     const QByteArray sheetName = sheetNameFor(grid.sheetName).toUtf8();
