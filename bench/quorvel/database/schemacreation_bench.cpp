@@ -1,0 +1,52 @@
+#include "database/database.h"
+#include "database/schema/schemacreator.h"
+#include "database/upgrade/schemaupgrade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+using namespace Qt::StringLiterals;
+
+// A new single-user database: the empty template written from the schema definitions.
+static void BM_CreateEmptyTemplateFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(u"DB/KhEmpty.db"_s);
+    for (auto _ : state) {
+        QString error;
+        if (!createEmptyTemplateFile(path, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+}
+BENCHMARK(BM_CreateEmptyTemplateFile)->Unit(benchmark::kMillisecond);
+
+// A start-up on a current database: the version check that finds nothing to do.
+static void BM_UpgradeCheckOnCurrentDatabase(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(u"cvkh.db"_s);
+    QString error;
+    createEmptyTemplateFile(path, &error);
+    auto db = Database::open(ConnectionSettings::sqlite(path), &error);
+    if (!db) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runSchemaUpgrade(*db).versionAfter);
+}
+BENCHMARK(BM_UpgradeCheckOnCurrentDatabase)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "tsqlform.h"
+
+#include "database/dberror.h"
+#include "database/upgrade/maintenancecommand.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+TSQLForm::TSQLForm(Database &db, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_memo(new QPlainTextEdit(maintenanceCommandIntro(), this))
+{
+    setWindowTitle(u"升级维护命令"_s);
+    auto *execute = new QPushButton(u"执行"_s, this);
+    auto *quit = new QPushButton(u"退出"_s, this);
+    connect(execute, &QPushButton::clicked, this, &TSQLForm::executeClick);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(execute);
+    buttons->addWidget(quit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_memo);
+    layout->addLayout(buttons);
+    resize(520, 360);
+}
+
+void TSQLForm::executeClick()
+{
+    try {
+        const Outcome outcome = runMaintenanceCommand(m_db, m_memo->toPlainText());
+        if (!outcome) {
+            QMessageBox::information(this, u"提示"_s, outcome.message);
+            return;
+        }
+    } catch (const DbError &e) {
+        QMessageBox::warning(this, windowTitle(), e.message());
+        return;
+    }
+    accept();
+}
+
+} // namespace quorvel
