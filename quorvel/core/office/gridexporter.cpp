@@ -64,6 +64,20 @@ bool GridExporter::fail(const QString &message)
     return false;
 }
 
+QString GridExporter::saveFilter()
+{
+    return QStringLiteral("Excel文件 (*.xlsx)");
+}
+
+QString GridExporter::withXlsxSuffix(const QString &path)
+{
+    if (path.endsWith(u".xlsx", Qt::CaseInsensitive))
+        return path;
+    if (path.endsWith(u".xls", Qt::CaseInsensitive))
+        return path.chopped(4) + QStringLiteral(".xlsx");
+    return path + QStringLiteral(".xlsx");
+}
+
 bool GridExporter::readsAsNumber(QStringView text, double *value)
 {
     const qsizetype size = text.size();

@@ -25,6 +25,13 @@ public:
     bool write(const GridDescription &grid, const QString &path);
     QString errorString() const { return m_error; }
 
+    // Save dialog filter for exports: "Excel文件 (*.xlsx)".
+    static QString saveFilter();
+
+    // `path` with the ".xlsx" suffix: a typed ".xls" becomes ".xlsx" and a
+    // missing suffix is added, so the file's name matches its format.
+    static QString withXlsxSuffix(const QString &path);
+
     // True when `text` is a plain decimal number, giving its value (see the class comment).
     static bool readsAsNumber(QStringView text, double *value);
 

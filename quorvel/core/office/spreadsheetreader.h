@@ -55,6 +55,9 @@ public:
     QString cellText(int row, int column) const { return m_cells.text(row, column); }
 
     Error error() const { return m_error; }
+
+    // Open dialog filter for imports: "Excel电子表格 (*.xls *.xlsx)".
+    static QString openFilter() { return QStringLiteral("Excel电子表格 (*.xls *.xlsx)"); }
     QString errorString() const { return m_errorString; }
 
 private:

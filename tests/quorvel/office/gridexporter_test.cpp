@@ -105,3 +105,13 @@ TEST(GridExporter, ReplacesFilesWholeAndReportsFailures)
     ASSERT_TRUE(reader.open(path)); // the earlier file is untouched
     EXPECT_EQ(reader.cellText(2, 1), QStringLiteral("王五"));
 }
+
+TEST(GridExporter, GivesFileNamesTheXlsxSuffix)
+{
+    const struct { const char *typed; const char *used; } cases[] = {
+        {"/data/名单.xls", "/data/名单.xlsx"}, {"/data/名单.XLS", "/data/名单.xlsx"},
+        {"/data/名单.xlsx", "/data/名单.xlsx"}, {"/data/名单", "/data/名单.xlsx"}, {"/data/a.b", "/data/a.b.xlsx"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GridExporter::withXlsxSuffix(QString::fromUtf8(c.typed)), QString::fromUtf8(c.used)) << c.typed;
+}
