@@ -3,6 +3,9 @@
 #include "boxgeometry.h"
 #include "tplfile.h"
 
+#include "imaging/boxmeasurement.h"
+#include "imaging/sidepipeline.h"
+
 namespace stenvo {
 
 Side CStenvoDoc::sideShown() const
@@ -56,6 +59,43 @@ bool CStenvoDoc::save(const std::filesystem::path &path, std::string &error)
     error.clear();
     m_modified = false;
     return true;
+}
+
+bool CStenvoDoc::runPostLoad()
+{
+    m_sideA = SheetSide{};
+    m_sideB = SheetSide{};
+    ReloadedSide a = reloadSide(m_content.imageA);
+    if (!a.ok)
+        return false;
+    m_sideA.image = std::move(a.image);
+    m_sideA.frame = a.frame;
+    if (m_content.hasSecondary) {
+        ReloadedSide b = reloadSide(m_content.imageB);
+        if (!b.ok)
+            return false;
+        m_sideB.image = std::move(b.image);
+        m_sideB.frame = b.frame;
+    }
+    return true;
+}
+
+void CStenvoDoc::rebuildPointBoxes(Side side)
+{
+    const SheetSide &sheetSide = sheet(side);
+    for (COutPutItem &item : m_content.outputItems) {
+        for (CRecItem &rec : item.recItems) {
+            for (RecPoint &point : rec.points(side)) {
+                point.selected = 1;
+                const PixelBox box = rebuildBoxFromMargins(sheetSide.frame, point.geometry);
+                point.geometry.top = box.top;
+                point.geometry.bottom = box.bottom;
+                point.geometry.left = box.left;
+                point.geometry.right = box.right;
+                point.found = sheetSide.image && measureBox(*sheetSide.image, box).result ? 1 : 0;
+            }
+        }
+    }
 }
 
 void CStenvoDoc::takeUndoSnapshot()
