@@ -1,0 +1,258 @@
+#include "stenvocli.h"
+
+#include "documentjson.h"
+#include "jsonvalue.h"
+
+#include "atomicfile.h"
+#include "cstenvodoc.h"
+#include "gbktextdecoder.h"
+#include "newtable.h"
+#include "tplfile.h"
+#include "imaging/boxmeasurement.h"
+#include "imaging/framedetector.h"
+#include "imaging/sidepipeline.h"
+#include "imaging/qt/pictureloader.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace stenvo::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage:\n"
+    "  stenvo-cli dump FILE.tpl\n"
+    "  stenvo-cli rewrite IN.tpl OUT.tpl\n"
+    "  stenvo-cli analyse PICTURE [--pcx OUT.pcx]\n"
+    "  stenvo-cli frame PICTURE\n"
+    "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
+    "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
+    "                 [--match-type T] [--template-number T] OUT.tpl\n";
+
+int usage(std::ostream &err)
+{
+    err << kUsage;
+    return 2;
+}
+
+std::filesystem::path toPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+std::string toUtf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+JsonValue frameMembers(JsonValue object, const TableFrame &f)
+{
+    return object.add("T", f.T).add("Bm", f.Bm).add("L", f.L).add("R", f.R);
+}
+
+JsonValue failure(const char *stage)
+{
+    return JsonValue::object().add("ok", false).add("stage", JsonValue::fromUtf8(stage));
+}
+
+int dump(const QStringList &args, std::ostream &out, std::ostream &err)
+{
+    if (args.size() != 1)
+        return usage(err);
+    TplFile file(gbkTextDecoder());
+    TemplateContent content;
+    if (!file.read(toPath(args[0]), content)) {
+        err << file.errorString() << '\n';
+        return 1;
+    }
+    out << documentToJson(content).toIndented() << '\n';
+    return 0;
+}
+
+int rewrite(const QStringList &args, std::ostream &err)
+{
+    if (args.size() != 2)
+        return usage(err);
+    TplFile file(gbkTextDecoder());
+    TemplateContent content;
+    if (!file.read(toPath(args[0]), content) || !file.write(toPath(args[1]), content)) {
+        err << file.errorString() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
+{
+    QString picture;
+    std::optional<QString> pcxPath;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--pcx" && i + 1 < args.size())
+            pcxPath = args[++i];
+        else if (picture.isEmpty() && !args[i].startsWith(u'-'))
+            picture = args[i];
+        else
+            return usage(err);
+    }
+    if (picture.isEmpty())
+        return usage(err);
+
+    LoadedPicture loaded = loadPicture(picture);
+    if (loaded.status != LoadedPicture::Status::Loaded) {
+        out << failure("load").toCompact() << '\n';
+        return 1;
+    }
+    const PreparedSide side = prepareSide(std::move(loaded.image));
+    if (!side.ok) {
+        out << failure(sideStageName(side.failedStage)).toCompact() << '\n';
+        return 1;
+    }
+    if (pcxPath && !writeFileAtomically(toPath(*pcxPath), encodeSide(side.image))) {
+        err << "cannot write " << toUtf8(*pcxPath) << '\n';
+        return 1;
+    }
+    out << frameMembers(JsonValue::object().add("ok", true).add("angle", side.skewAngle), side.frame).toCompact()
+        << '\n';
+    return 0;
+}
+
+int frame(const QStringList &args, std::ostream &out, std::ostream &err)
+{
+    if (args.size() != 1)
+        return usage(err);
+    LoadedPicture loaded = loadPicture(args[0]);
+    if (loaded.status != LoadedPicture::Status::Loaded) {
+        out << failure("load").toCompact() << '\n';
+        return 1;
+    }
+    const FrameDetection detection = detectFrame(loaded.image);
+    out << frameMembers(JsonValue::object().add("ok", detection.ok), detection.frame).toCompact() << '\n';
+    return detection.ok ? 0 : 1;
+}
+
+int measure(const QStringList &args, std::ostream &out, std::ostream &err)
+{
+    if (args.size() != 5)
+        return usage(err);
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = args[i + 1].toInt(&ok);
+        if (!ok)
+            return usage(err);
+    }
+    LoadedPicture loaded = loadPicture(args[0]);
+    if (loaded.status != LoadedPicture::Status::Loaded) {
+        out << failure("load").toCompact() << '\n';
+        return 1;
+    }
+    const BoxMeasurement m = measureBox(loaded.image, PixelBox{values[0], values[1], values[2], values[3]});
+    JsonValue result = JsonValue::object().add("result", m.result).add("outlineClean", m.outlineClean);
+    if (m.result) {
+        result.add("inkRatio", m.inkRatio)
+            .add("largestBlobRatio", m.largestBlobRatio)
+            .add("widestBlobRatio", m.widestBlobRatio);
+    }
+    out << result.toCompact() << '\n';
+    return 0;
+}
+
+int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
+{
+    NewTableFields fields;
+    QString sideA, sideB, output;
+    bool named = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == u"--name" && hasValue) {
+            fields.name = args[++i].toStdU16String();
+            named = true;
+        } else if (arg == u"--side-a" && hasValue) {
+            sideA = args[++i];
+        } else if (arg == u"--side-b" && hasValue) {
+            sideB = args[++i];
+        } else if (arg == u"--description" && hasValue) {
+            fields.description = args[++i].toStdU16String();
+        } else if (arg == u"--match-type" && hasValue) {
+            fields.matchType = args[++i].toStdU16String();
+        } else if (arg == u"--template-number" && hasValue) {
+            fields.templateNumber = args[++i].toStdU16String();
+        } else if (output.isEmpty() && !arg.startsWith(u'-')) {
+            output = arg;
+        } else {
+            return usage(err);
+        }
+    }
+    if (!named || sideA.isEmpty() || output.isEmpty())
+        return usage(err);
+    fields.hasSecondary = !sideB.isEmpty();
+
+    auto sideFailure = [&](const char *side, const char *stage) {
+        out << JsonValue::object()
+                   .add("ok", false)
+                   .add("side", JsonValue::fromUtf8(side))
+                   .add("stage", JsonValue::fromUtf8(stage))
+                   .toCompact()
+            << '\n';
+        return 1;
+    };
+    LoadedPicture pictureA = loadPicture(sideA);
+    if (pictureA.status != LoadedPicture::Status::Loaded)
+        return sideFailure("A", "load");
+    LoadedPicture pictureB;
+    if (fields.hasSecondary) {
+        pictureB = loadPicture(sideB);
+        if (pictureB.status != LoadedPicture::Status::Loaded)
+            return sideFailure("B", "load");
+    }
+    const GreyImage *b = fields.hasSecondary ? &pictureB.image : nullptr;
+
+    // The dialog's check before it closes, then the command as after the dialog.
+    const NewTableCheck check = checkNewTablePictures(pictureA.image, b);
+    if (!check.ok) {
+        if (!check.message.empty())
+            err << check.message << '\n';
+        return sideFailure(check.failedSide == Side::A ? "A" : "B", sideStageName(check.failedStage));
+    }
+    CStenvoDoc doc;
+    if (!createNewTable(doc, fields, pictureA.image, b))
+        return sideFailure("A", "reload");
+    std::string error;
+    if (!doc.save(toPath(output), error)) {
+        err << error << '\n';
+        return 1;
+    }
+    JsonValue result = JsonValue::object().add("ok", true);
+    result.add("sideA", frameMembers(JsonValue::object(), doc.sheet(Side::A).frame));
+    if (fields.hasSecondary)
+        result.add("sideB", frameMembers(JsonValue::object(), doc.sheet(Side::B).frame));
+    out << result.toCompact() << '\n';
+    return 0;
+}
+
+} // namespace
+
+int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &err)
+{
+    if (arguments.isEmpty())
+        return usage(err);
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == u"dump")
+        return dump(rest, out, err);
+    if (command == u"rewrite")
+        return rewrite(rest, err);
+    if (command == u"analyse")
+        return analyse(rest, out, err);
+    if (command == u"frame")
+        return frame(rest, out, err);
+    if (command == u"measure")
+        return measure(rest, out, err);
+    if (command == u"new")
+        return newTable(rest, out, err);
+    return usage(err);
+}
+
+} // namespace stenvo::cli
