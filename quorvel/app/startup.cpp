@@ -1,0 +1,185 @@
+#include "startup.h"
+
+#include "quorvelapplication.h"
+#include "singleinstance.h"
+#include "tdbsetform.h"
+
+#include "core/appversion.h"
+#include "core/apppaths.h"
+#include "core/confini.h"
+#include "core/tempfolder.h"
+#include "core/ui/messages.h"
+#include "core/ui/tmesbarform.h"
+#include "database/datamodule.h"
+#include "database/dberror.h"
+#include "database/helpers/confstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStatusBar>
+
+#if __has_include("shell/ui/tmainform.h") && defined(HAVE_QUORVEL_SHELL_UI)
+#include "shell/ui/tmainform.h"
+#define QUORVEL_HAVE_MAIN_FORM 1
+#endif
+
+namespace quorvel {
+
+namespace {
+
+SingleInstance *g_instanceLock = nullptr;
+
+#ifndef QUORVEL_HAVE_MAIN_FORM
+// Until the navigation shell is linked in, a bare window carries the same start-up state.
+class TMainForm : public QMainWindow
+{
+public:
+    TMainForm(bool netEdition, TDataM &, QWidget *parent = nullptr)
+        : QMainWindow(parent)
+        , m_netEdition(netEdition)
+        , m_unit(new QLabel(this))
+        , m_version(new QLabel(this))
+    {
+        setWindowTitle(QStringLiteral("Quorvel管理系统 "));
+        setCentralWidget(m_unit);
+        m_unit->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(m_version);
+    }
+    void setHomePicture(const QString &) {}
+    void setUnitName(const QString &name) { m_unit->setText(name); }
+    void setVersionText(const QString &text, bool netEdition)
+    {
+        m_version->setText(QStringLiteral("版本号:") + text + (netEdition ? QStringLiteral(" 网络版") : QString()));
+    }
+    void closeWithoutQuestion() { close(); }
+
+private:
+    bool m_netEdition;
+    QLabel *m_unit;
+    QLabel *m_version;
+};
+#endif
+
+void trace(int debugLevel, int n)
+{
+    if (traceVisible(debugLevel, n))
+        QMessageBox::information(nullptr, QString(), QString::number(n));
+}
+
+} // namespace
+
+StartOptions StartOptions::parse(const QStringList &arguments)
+{
+    StartOptions options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == u"--data-dir" && i + 1 < arguments.size()) {
+            options.dataDir = arguments.at(++i);
+            continue;
+        }
+        if (arg.startsWith(QStringLiteral("--data-dir="))) {
+            options.dataDir = arg.mid(11);
+            continue;
+        }
+        options.loginArguments << arg;
+    }
+    return options;
+}
+
+void restartProgram()
+{
+    if (g_instanceLock)
+        g_instanceLock->release();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    QCoreApplication::exit(0);
+}
+
+int runQuorvel(int argc, char **argv, bool netEdition)
+{
+    QuorvelApplication app(argc, argv, netEdition);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
+    AppPaths::setAppPath(AppPaths::resolve(options.dataDir, QCoreApplication::applicationDirPath()));
+
+    // 1. One copy per edition.
+    SingleInstance lock(netEdition);
+    if (!lock.acquire()) {
+        showInfo(nullptr, QStringLiteral("不能重复启动!"));
+        return 0;
+    }
+    g_instanceLock = &lock;
+
+    // 2.-5. Dates are always written "yyyy-MM-dd" by the code; main window, wait window, data module.
+    TDataM data(netEdition);
+    TDataM::setInstance(&data);
+    TMainForm mainForm(netEdition, data);
+    TMesBarForm wait;
+
+    // 6. Connect, upgrade, bind the cadre source.
+    if (netEdition) {
+        data.connectNetwork(
+            [&] {
+                TDbSetForm dialog;
+                QObject::connect(&dialog, &TDbSetForm::restartRequested, &dialog, [&dialog] {
+                    dialog.reject();
+                    restartProgram();
+                });
+                return dialog.exec() == QDialog::Accepted;
+            },
+            [](const QString &message) { showInfo(nullptr, message); });
+    } else {
+        const Outcome opened = data.connectSingleUser();
+        if (!opened.ok)
+            showError(nullptr, opened.message);
+    }
+    if (!data.StartAborted) {
+        try {
+            data.upgradeSchema();
+            data.bindCadreSource();
+        } catch (const DbError &error) {
+            showError(nullptr, error.message());
+            data.StartAborted = true;
+        }
+    }
+#ifdef QUORVEL_HAVE_MAIN_FORM
+    // 7. Login.
+    if (!data.StartAborted && !mainForm.runStartupLogin(options.loginArguments))
+        data.StartAborted = true;
+#endif
+
+    // 9. First showing.
+    const int debugLevel = readDebugLevel(AppPaths::confIniFile());
+    if (data.StartAborted)
+        return 0;
+    trace(debugLevel, 9998);
+    if (QFileInfo::exists(AppPaths::homePicture()))
+        mainForm.setHomePicture(AppPaths::homePicture());
+    trace(debugLevel, 9997);
+    emptyAndRemoveFolder(AppPaths::tempFolder());
+    QDir::setCurrent(AppPaths::appPath());
+    trace(debugLevel, 9996);
+    mainForm.setVersionText(versionText(), netEdition);
+    trace(debugLevel, 9995);
+    trace(debugLevel, 9994);
+    trace(debugLevel, 9993);
+    QString unitName = ConfGet(data.main(), QStringLiteral("系统信息"), QStringLiteral("注册用户"));
+    if (unitName.isEmpty())
+        unitName = QStringLiteral("Corvane科技（双击修改为您单位名称）");
+    mainForm.setUnitName(unitName);
+    if (netEdition)
+        app.setConnectionLossHandler(&data);
+    trace(debugLevel, 9992);
+    mainForm.showMaximized();
+    const int status = app.exec();
+    data.closeAll();
+    g_instanceLock = nullptr;
+    return status;
+}
+
+} // namespace quorvel

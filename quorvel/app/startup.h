@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+namespace quorvel {
+
+/// Command-line options of the program: --data-dir DIR, and the optional user name and
+/// password (arguments 1 and 2) of a login without the dialog.
+struct StartOptions
+{
+    QString dataDir;
+    QStringList loginArguments;
+
+    static StartOptions parse(const QStringList &arguments);
+};
+
+/// Runs the program: the start-up sequence, the main window, the event loop.
+int runQuorvel(int argc, char **argv, bool netEdition);
+
+/// Ends this run and starts the program again with the same arguments (after a restore or a
+/// database install).
+void restartProgram();
+
+} // namespace quorvel
