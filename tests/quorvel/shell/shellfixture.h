@@ -10,6 +10,13 @@
 
 #include <memory>
 
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace quorvel::test {
 
 /// A scratch database of one engine with the program's schema, and small writers for fixtures.
