@@ -1,0 +1,54 @@
+#include "formrender.h"
+
+#include "database/dberror.h"
+#include "sheetfactory.h"
+#include "sheetpainter.h"
+
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPalette>
+#include <QSaveFile>
+
+namespace quorvel {
+
+QImage renderSheet(const SheetModel &sheet, const QPalette &palette)
+{
+    const SheetColours colours = sheetColours(palette);
+    QImage image(sheet.size() + QSize(16, 16), QImage::Format_RGB32);
+    image.fill(colours.face);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(8, 8);
+    paintSheet(painter, sheet, colours);
+    return image;
+}
+
+bool renderFormToPng(Database &db, int formId, const QString &outPng, QString *error)
+{
+    auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    std::unique_ptr<SheetModel> sheet;
+    try {
+        sheet = createSheet(db, formId);
+    } catch (const DbError &e) {
+        return fail(e.message());
+    }
+    if (!sheet)
+        return fail(QStringLiteral("Form %1 does not exist or has no known layout.").arg(formId));
+    const QImage image = renderSheet(*sheet, QGuiApplication::palette());
+    QSaveFile file(outPng);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image))
+        return fail(writer.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+} // namespace quorvel

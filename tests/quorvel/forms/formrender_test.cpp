@@ -1,0 +1,63 @@
+#include "database/database.h"
+#include "forms/formrender.h"
+#include "sampleforms.h"
+#include "formfixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+int darkRedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 90 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// Every layout draws to a PNG of the sheet's size plus the preview's margins, with its grade
+// buttons visible. Set QUORVEL_FORMS_PICTURES to a folder to keep the pictures.
+TEST(FormRender, EveryLayoutDrawsToPng)
+{
+    FormDatabase base(DbEngine::Sqlite);
+    const SampleForms forms = storeSampleForms(base.db());
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("QUORVEL_FORMS_PICTURES");
+    const QString folder = keep.isEmpty() ? dir.path() : keep;
+    QDir().mkpath(folder);
+    const std::pair<const char *, int> layouts[] = {{"gbcp", forms.gbcp}, {"gbcp2", forms.gbcp2}, {"bzcp", forms.bzcp},
+                                                    {"mydc", forms.mydc}, {"mcp", forms.mcp}};
+    for (const auto &[name, id] : layouts) {
+        const QString path = folder + QStringLiteral("/form-%1.png").arg(QString::fromLatin1(name));
+        QString error;
+        ASSERT_TRUE(renderFormToPng(base.db(), id, path, &error)) << error.toStdString();
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_GE(image.width(), 580 + 16) << name;
+        EXPECT_GT(darkRedPixels(image), 100) << name;
+    }
+}
+
+TEST(FormRender, MissingFormIsAnErrorAndWritesNothing)
+{
+    FormDatabase base(DbEngine::Sqlite);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("none.png"));
+    QString error;
+    EXPECT_FALSE(renderFormToPng(base.db(), 42, path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
