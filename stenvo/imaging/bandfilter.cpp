@@ -7,13 +7,45 @@ namespace stenvo {
 
 namespace {
 
-// True when any pixel of [begin, end) differs from 255; ANDing keeps it vectorisable.
+constexpr std::uint64_t kAllWhite = ~std::uint64_t(0);
+
+// True when any pixel of [begin, end) differs from 255. Eight pixels at a time, and
+// stops at the first ink: most table rows have ink near their start.
 bool hasInk(const std::uint8_t *begin, const std::uint8_t *end)
 {
-    std::uint8_t all = 255;
-    for (const std::uint8_t *p = begin; p < end; ++p)
-        all &= *p;
-    return all != 255;
+    const std::uint8_t *p = begin;
+    for (; end - p >= 32; p += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        if ((words[0] & words[1] & words[2] & words[3]) != kAllWhite)
+            return true;
+    }
+    for (; p < end; ++p)
+        if (*p != 255)
+            return true;
+    return false;
+}
+
+// Per column, the AND of all its pixels: 255 exactly when the column holds no ink.
+std::vector<std::uint8_t> columnsAnded(const GreyImage &image)
+{
+    const std::size_t w = static_cast<std::size_t>(image.width);
+    const std::size_t words = w / 8;
+    std::vector<std::uint64_t> wide(words, kAllWhite);
+    std::vector<std::uint8_t> result(w, 255);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t *row = image.row(y);
+        for (std::size_t i = 0; i < words; ++i) {
+            std::uint64_t v;
+            std::memcpy(&v, row + 8 * i, 8);
+            wide[i] &= v;
+        }
+        for (std::size_t x = 8 * words; x < w; ++x)
+            result[x] &= row[x];
+    }
+    if (words > 0)
+        std::memcpy(result.data(), wide.data(), 8 * words);
+    return result;
 }
 
 } // namespace
@@ -42,12 +74,7 @@ BandFilterResult applyBandFilter(GreyImage &image, BandScan scan, int minSpan, R
             ink[i] = hasInk(image.row(y) + from, image.row(y) + to);
         }
     } else {
-        std::vector<std::uint8_t> columnAnd(static_cast<std::size_t>(w), 255);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t *row = image.row(y);
-            for (int x = 0; x < w; ++x)
-                columnAnd[x] &= row[x];
-        }
+        const std::vector<std::uint8_t> columnAnd = columnsAnded(image);
         for (int i = 0; i < count; ++i) {
             const int x = scan == BandScan::ColumnsLeftToRight ? i : w - 1 - i;
             ink[i] = columnAnd[x] != 255;

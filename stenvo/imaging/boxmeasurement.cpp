@@ -47,50 +47,54 @@ BoxMeasurement measureBox(const GreyImage &image, const PixelBox &box)
         return m;
     const int iw = ix2 - ix1 + 1;
     const int ih = iy2 - iy1 + 1;
-    std::vector<std::uint8_t> labelled(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih), 0);
-    std::vector<int> stack;
+    // Black interior pixels as a mask with a one-pixel empty border, so that the
+    // eight neighbours of any pixel can be visited without bounds checks.
+    const int pw = iw + 2;
+    thread_local std::vector<std::uint8_t> mask;
+    struct Pixel {
+        int at, x, y; // index into the mask and its column and row there
+    };
+    thread_local std::vector<Pixel> stack;
+    mask.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ih + 2), 0);
+    for (int y = 0; y < ih; ++y) {
+        const std::uint8_t *row = image.row(iy1 + y) + ix1;
+        std::uint8_t *dst = mask.data() + static_cast<std::size_t>(y + 1) * pw + 1;
+        for (int x = 0; x < iw; ++x)
+            dst[x] = row[x] == 0;
+    }
+    const int dxs[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    const int dys[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
     long long largest = 0;
     int widest = 0;
-    for (int sy = 0; sy < ih; ++sy) {
-        for (int sx = 0; sx < iw; ++sx) {
-            const std::size_t start = std::size_t(sy) * iw + sx;
-            if (labelled[start] || image.at(ix1 + sx, iy1 + sy) != 0)
-                continue;
-            long long pixels = 0;
-            int minX = sx, maxX = sx;
-            labelled[start] = 1;
-            stack.assign(1, static_cast<int>(start));
-            while (!stack.empty()) {
-                const int at = stack.back();
-                stack.pop_back();
-                const int px = at % iw, py = at / iw;
-                ++pixels;
-                minX = std::min(minX, px);
-                maxX = std::max(maxX, px);
-                PixelBox &b = m.inkBounds;
-                b.top = std::min(b.top, iy1 + py);
-                b.bottom = std::max(b.bottom, iy1 + py);
-                b.left = std::min(b.left, ix1 + px);
-                b.right = std::max(b.right, ix1 + px);
-                for (int dy = -1; dy <= 1; ++dy) {
-                    const int ny = py + dy;
-                    if (ny < 0 || ny >= ih)
-                        continue;
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = px + dx;
-                        if (nx < 0 || nx >= iw)
-                            continue;
-                        const std::size_t n = std::size_t(ny) * iw + nx;
-                        if (!labelled[n] && image.at(ix1 + nx, iy1 + ny) == 0) {
-                            labelled[n] = 1;
-                            stack.push_back(static_cast<int>(n));
-                        }
-                    }
+    PixelBox &bounds = m.inkBounds;
+    for (int start = pw; start < static_cast<int>(mask.size()) - pw; ++start) {
+        if (!mask[start])
+            continue;
+        // Grow one blob; visited pixels are cleared from the mask.
+        long long pixels = 0;
+        int minX = start % pw, maxX = minX;
+        mask[start] = 0;
+        stack.assign(1, Pixel{start, minX, start / pw});
+        while (!stack.empty()) {
+            const auto [at, px, py] = stack.back();
+            stack.pop_back();
+            ++pixels;
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            bounds.top = std::min(bounds.top, iy1 + py - 1);
+            bounds.bottom = std::max(bounds.bottom, iy1 + py - 1);
+            bounds.left = std::min(bounds.left, ix1 + px - 1);
+            bounds.right = std::max(bounds.right, ix1 + px - 1);
+            for (int k = 0; k < 8; ++k) {
+                const int n = at + dys[k] * pw + dxs[k];
+                if (mask[n]) {
+                    mask[n] = 0;
+                    stack.push_back(Pixel{n, px + dxs[k], py + dys[k]});
                 }
             }
-            largest = std::max(largest, pixels);
-            widest = std::max(widest, maxX - minX + 1);
         }
+        largest = std::max(largest, pixels);
+        widest = std::max(widest, maxX - minX + 1);
     }
     m.largestBlobRatio = static_cast<float>(largest) / area;
     m.widestBlobRatio = static_cast<double>(widest) / static_cast<double>(boxWidth);

@@ -109,6 +109,14 @@ std::optional<GreyImage> PcxCodec::decode(std::span<const std::uint8_t> bytes)
         }
     }
 
+    std::vector<std::array<std::uint8_t, 8>> monoTable;
+    if (bitsPerPixel == 1 && planes == 1) {
+        monoTable.resize(256);
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0; bit < 8; ++bit)
+                monoTable[b][bit] = greyOfIndex[(b >> (7 - bit)) & 1];
+    }
+
     GreyImage image(width, height);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t *line = raw.data() + std::size_t(y) * lineBytes;
@@ -119,6 +127,13 @@ std::optional<GreyImage> PcxCodec::decode(std::span<const std::uint8_t> bytes)
             const std::uint8_t *b = line + 2 * bytesPerLine;
             for (int x = 0; x < width; ++x)
                 out[x] = greyOf(r[x], g[x], b[x]);
+        } else if (planes == 1 && bitsPerPixel == 1) {
+            // The stored template pictures: eight pixels per byte through a table.
+            const int fullBytes = width / 8;
+            for (int i = 0; i < fullBytes; ++i)
+                std::memcpy(out + 8 * i, monoTable[line[i]].data(), 8);
+            for (int x = 8 * fullBytes; x < width; ++x)
+                out[x] = greyOfIndex[(line[x / 8] >> (7 - x % 8)) & 1];
         } else if (planes == 1) {
             const int perByte = 8 / bitsPerPixel;
             const int mask = (1 << bitsPerPixel) - 1;

@@ -26,20 +26,26 @@ std::optional<GreyImage> rotateImage(const GreyImage &image, double degrees, std
     const double cxOut = newW / 2.0, cyOut = newH / 2.0;
     // Each output pixel centre, in screen coordinates with y up, is turned back by the
     // angle to find its source: u_in = u c + v s, v_in = -u s + v c, with v = -(y - cy).
+    // Source positions advance by (c, s) per output column; they are tracked in fixed
+    // point with 32 fractional bits so that taking the pixel is a shift, not a floor().
+    constexpr double kOne = 4294967296.0;
+    const std::int64_t stepX = std::llround(c * kOne);
+    const std::int64_t stepY = std::llround(s * kOne);
     for (int y = 0; y < out.height; ++y) {
         const double v = -((y + 0.5) - cyOut);
         const double u = 0.5 - cxOut;
         std::uint8_t *row = out.row(y);
-        // Source position at x = 0 and its step per output column.
-        double srcX = u * c + v * s + cxIn;
-        double srcY = cyIn - (-u * s + v * c);
+        // Source position at x = 0.
+        std::int64_t srcX = std::llround((u * c + v * s + cxIn) * kOne);
+        std::int64_t srcY = std::llround((cyIn - (-u * s + v * c)) * kOne);
         for (int x = 0; x < out.width; ++x) {
-            const int ix = static_cast<int>(std::floor(srcX));
-            const int iy = static_cast<int>(std::floor(srcY));
-            if (ix >= 0 && iy >= 0 && ix < image.width && iy < image.height)
-                row[x] = image.at(ix, iy);
-            srcX += c;
-            srcY += s;
+            const std::int64_t ix = srcX >> 32; // arithmetic shift: rounds toward minus infinity
+            const std::int64_t iy = srcY >> 32;
+            if (static_cast<std::uint64_t>(ix) < static_cast<std::uint64_t>(image.width)
+                && static_cast<std::uint64_t>(iy) < static_cast<std::uint64_t>(image.height))
+                row[x] = image.row(static_cast<int>(iy))[ix];
+            srcX += stepX;
+            srcY += stepY;
         }
     }
     return out;
