@@ -5,8 +5,8 @@
 namespace quorvel {
 
 namespace {
-constexpr int kGroupWidth = 80;
-constexpr int kIndicatorWidth = 230;
+constexpr int kGroupWidth = 90;
+constexpr int kIndicatorWidth = 220;
 constexpr int kHeaderHeight = 40;
 constexpr int kButtonWidth = 20;
 } // namespace
