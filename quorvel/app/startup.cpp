@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 
 #if __has_include("shell/ui/tmainform.h") && defined(HAVE_QUORVEL_SHELL_UI)
@@ -175,6 +176,9 @@ int runQuorvel(int argc, char **argv, bool netEdition)
     if (netEdition)
         app.setConnectionLossHandler(&data);
     trace(debugLevel, 9992);
+    // Without a window manager (a virtual display) maximizing does nothing; take the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mainForm.setGeometry(screen->availableGeometry());
     mainForm.showMaximized();
     const int status = app.exec();
     data.closeAll();

@@ -1,0 +1,42 @@
+#include "app/singleinstance.h"
+#include "app/startup.h"
+#include "database/connectionloss.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(SingleInstance, RefusesASecondCopyOfTheSameEditionOnly)
+{
+    QTemporaryDir dir;
+    qputenv("QUORVEL_LOCK_DIR", dir.path().toLocal8Bit());
+    SingleInstance first(false);
+    ASSERT_TRUE(first.acquire());
+    SingleInstance second(false);
+    EXPECT_FALSE(second.acquire());
+    SingleInstance network(true);
+    EXPECT_TRUE(network.acquire());
+    first.release();
+    EXPECT_TRUE(second.acquire());
+    qunsetenv("QUORVEL_LOCK_DIR");
+}
+
+TEST(StartOptions, TakesTheDataFolderAndTheLoginArguments)
+{
+    const StartOptions options = StartOptions::parse(
+        {QStringLiteral("quorvel"), QStringLiteral("--data-dir"), QStringLiteral("/d"), QStringLiteral("admin"), QStringLiteral("pw")});
+    EXPECT_EQ(options.dataDir, QStringLiteral("/d"));
+    EXPECT_EQ(options.loginArguments, (QStringList{QStringLiteral("admin"), QStringLiteral("pw")}));
+    EXPECT_TRUE(StartOptions::parse({QStringLiteral("quorvel")}).loginArguments.isEmpty());
+}
+
+TEST(ConnectionLoss, RecognisesLostServerConnectionsOnly)
+{
+    EXPECT_TRUE(isConnectionLoss(QStringLiteral("[DBNETLIB]SQL Server 不存在或访问被拒绝")));
+    EXPECT_TRUE(isConnectionLoss(QStringLiteral("server closed the connection unexpectedly")));
+    EXPECT_TRUE(isConnectionLoss(QStringLiteral("no connection to the server")));
+    EXPECT_FALSE(isConnectionLoss(QStringLiteral("column \"xm\" does not exist")));
+    EXPECT_FALSE(isConnectionLoss(QStringLiteral("duplicate key value violates unique constraint")));
+}
