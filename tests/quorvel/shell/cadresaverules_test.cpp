@@ -105,3 +105,18 @@ TEST_P(CadreSaveTest, InsertsAndUpdatesOnlyRealColumns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CadreSaveTest, ::testing::ValuesIn(availableEngines()), engineName);
+
+#include "shell/photoscale.h"
+
+TEST(PhotoScaleTest, FitsInto240By300)
+{
+    EXPECT_EQ(photoStoredSize({600, 600}), QSize(240, 240));
+    EXPECT_EQ(photoStoredSize({480, 300}), QSize(240, 150));
+    EXPECT_EQ(photoStoredSize({240, 300}), QSize(240, 300));
+    EXPECT_EQ(photoStoredSize({100, 1000}), QSize(30, 300));
+    QImage picture(600, 600, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QImage stored = QImage::fromData(photoToJpeg(picture), "JPEG");
+    EXPECT_EQ(stored.size(), QSize(240, 240));
+    EXPECT_TRUE(photoToJpeg(QImage()).isEmpty());
+}
