@@ -135,7 +135,8 @@ Outcome CadreSheetImport::run(Database &db, const Request &request, Progress &pr
             QString text = reader.cellText(row, column).trimmed();
             if (table.at(i).monthText)
                 text = NormalizeMonthText(text);
-            values.insert(table.at(i).column, text);
+            // An empty cell stores empty text, not null: a null QString would bind as NULL.
+            values.insert(table.at(i).column, text.isNull() ? QStringLiteral("") : text);
         }
         const CadreSaveRules::SaveResult saved = CadreSaveRules::save(db, existing, values);
         if (!saved.outcome)
