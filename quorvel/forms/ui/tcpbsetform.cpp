@@ -66,7 +66,8 @@ TCpbSetForm::TCpbSetForm(Database &db, QWidget *parent)
     auto *box = new QGridLayout(m_sheetBox);
     box->addWidget(new QLabel(QStringLiteral("每页测评人数：")), 0, 0);
     m_mNum->setRange(1, 32);
-    box->addWidget(m_mNum, 0, 1);
+    m_mNum->setMaximumWidth(80);
+    box->addWidget(m_mNum, 0, 1, Qt::AlignLeft);
     box->addWidget(new QLabel(QStringLiteral("布局方式：")), 1, 0);
     auto *choices = new QHBoxLayout;
     choices->addWidget(m_layout1);
@@ -217,7 +218,7 @@ void TCpbSetForm::accept()
         const Outcome outcome = save();
         if (!outcome.ok) {
             showInfo(this, outcome.message);
-            if (chosenType() == 0)
+            if (outcome.message == QStringLiteral("请选择测评类型!"))
                 m_type->setFocus();
             return;
         }

@@ -36,6 +36,7 @@ TMdcCpForm::TMdcCpForm(Database &db, QWidget *parent)
     fields->addRow(QStringLiteral("测评表名称："), m_name);
     fields->addRow(QStringLiteral("显示标题："), m_title);
     m_mNum->setRange(1, 32);
+    m_mNum->setMaximumWidth(80);
     fields->addRow(QStringLiteral("每页测评人数："), m_mNum);
     m_pages->addTab(basic, QStringLiteral("基本设置"));
     m_pages->addTab(m_categories, QStringLiteral("填表人类别"));
@@ -49,6 +50,7 @@ TMdcCpForm::TMdcCpForm(Database &db, QWidget *parent)
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("测评等次数：")), 0, 0);
     m_gradeCount->setRange(0, 8);
+    m_gradeCount->setMaximumWidth(80);
     grid->addWidget(m_gradeCount, 0, 1);
     for (int i = 0; i < 8; ++i) {
         grid->addWidget(new QLabel(QStringLiteral("等次%1").arg(i + 1)), i + 1, 0);
