@@ -129,6 +129,7 @@ bool Database::reopen(QString *error)
     }
     m_transactionDepth = 0;
     m_rollbackOnly = false;
+    m_columnCache.clear();
     QString message;
     const bool ok = openConnection(&message);
     if (!ok && error)
@@ -159,6 +160,11 @@ QVariant Database::toBindable(const QVariant &value) const
 
 void Database::prepareAndBind(QSqlQuery &query, const QString &sql, const QVariantList &params) const
 {
+    if (!m_columnCache.isEmpty()) {
+        const QString start = sql.trimmed().left(6).toLower();
+        if (start.startsWith(u"alter") || start.startsWith(u"create") || start.startsWith(u"drop"))
+            m_columnCache.clear();
+    }
     query.setForwardOnly(true);
     bool ok;
     if (params.isEmpty()) {
@@ -234,6 +240,9 @@ bool Database::tableExists(const QString &table) const
 
 QStringList Database::columnNames(const QString &table) const
 {
+    const QString key = table.toLower();
+    if (const auto cached = m_columnCache.constFind(key); cached != m_columnCache.constEnd())
+        return *cached;
     QStringList names;
     if (m_settings.engine == DbEngine::Sqlite) {
         // Pragma arguments cannot be bound; the table name comes from the code.
@@ -248,6 +257,7 @@ QStringList Database::columnNames(const QString &table) const
         while (q.next())
             names << q.value(0).toString();
     }
+    m_columnCache.insert(key, names);
     return names;
 }
 
@@ -289,6 +299,7 @@ void Database::rollback()
         return;
     }
     m_rollbackOnly = false;
+    m_columnCache.clear();
     handle().rollback();
 }
 

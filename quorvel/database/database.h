@@ -3,6 +3,7 @@
 #include "connectionsettings.h"
 #include "dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -48,7 +49,8 @@ public:
 
     bool tableExists(const QString &table) const;
     bool columnExists(const QString &table, const QString &column) const;
-    /// Column names of a table in their stored order.
+    /// Column names of a table in their stored order (remembered until the next statement that
+    /// changes the schema).
     QStringList columnNames(const QString &table) const;
 
     void beginTransaction();
@@ -67,6 +69,7 @@ private:
     Dialect m_dialect;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    mutable QHash<QString, QStringList> m_columnCache;
 };
 
 /// Runs the statements of one change together: commits on commit(), rolls back when it goes

@@ -99,3 +99,20 @@ TEST(DatabaseOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone)
     EXPECT_EQ(f.readAll(), content);
     EXPECT_EQ(Database::open(ConnectionSettings::sqlite(dir.filePath(QStringLiteral("none.db"))), &error), nullptr);
 }
+
+TEST_P(DatabaseTest, ColumnNamesFollowSchemaChanges)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    db.execute(QStringLiteral("create table t (a integer)"));
+    EXPECT_EQ(db.columnNames(QStringLiteral("t")), QStringList{QStringLiteral("a")});
+    db.execute(QStringLiteral("alter table t add b integer"));
+    EXPECT_EQ(db.columnNames(QStringLiteral("T")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    {
+        Transaction tx(db);
+        db.execute(QStringLiteral("alter table t add c integer"));
+        EXPECT_EQ(db.columnNames(QStringLiteral("t")).size(), 3);
+    }
+    // Rolled back: SQLite and PostgreSQL both undo the added column.
+    EXPECT_EQ(db.columnNames(QStringLiteral("t")).size(), 2);
+}
