@@ -89,6 +89,14 @@ int SheetWidget::positionCount() const
     return m_model ? m_model->positionCount() : 0;
 }
 
+void SheetWidget::setQuickEntryOpen(bool open)
+{
+    if (m_model) {
+        m_model->setQuickEntryOpen(open);
+        update();
+    }
+}
+
 void SheetWidget::activateForInput()
 {
     m_active = m_model != nullptr;

@@ -40,6 +40,9 @@ public:
     void setCategory(int category);
     int category() const;
     int positionCount() const;
+    /// While quick entry is open, positions its string reaches but leaves unmarked are drawn
+    /// light blue.
+    void setQuickEntryOpen(bool open);
 
     /// Makes the grade buttons and category boxes clickable and attaches the pop-up menu. The
     /// header texts stay read-only.

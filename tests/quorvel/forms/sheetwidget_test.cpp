@@ -112,6 +112,13 @@ TEST_F(SheetWidgetTest, PreviewIsNotClickableAndDrawsChosenButtonsInverted)
     const QColor unchosen = picture.pixelColor(buttonRect(*widget.model(), 0, 1).topLeft() + QPoint(1, 1));
     EXPECT_EQ(chosen, QColor(0x80, 0, 0));
     EXPECT_EQ(unchosen, widget.palette().color(QPalette::Base));
+
+    // Quick entry: a reached position left unmarked turns light blue on all its buttons.
+    widget.setQuickEntryOpen(true);
+    widget.setMarks(QStringLiteral("AX"));
+    const QImage marked = widget.grab().toImage();
+    EXPECT_EQ(marked.pixelColor(buttonRect(*widget.model(), 1, 3).topLeft() + QPoint(1, 1)), QColor(0xAD, 0xD8, 0xE6));
+    EXPECT_EQ(marked.pixelColor(buttonRect(*widget.model(), 2, 0).topLeft() + QPoint(1, 1)), widget.palette().color(QPalette::Base));
 }
 
 TEST_F(SheetWidgetTest, CategoryBoxesFollowTheCount)
