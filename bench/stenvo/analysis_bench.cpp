@@ -16,18 +16,18 @@ namespace {
 const GreyImage &a4Scan()
 {
     static const GreyImage image = [] {
-        SheetSpec spec;
-        spec.width = 2480;
-        spec.height = 3508;
-        spec.top = 400;
-        spec.bottom = 3299;
-        spec.left = 150;
-        spec.right = 2329;
-        spec.gridRows = 40;
-        spec.gridColumns = 6;
-        spec.boxesPerRow = 50;
-        spec.degrees = 0.5;
-        return drawSheet(spec);
+        SheetLayout layout;
+        layout.width = 2480;
+        layout.height = 3508;
+        layout.top = 400;
+        layout.bottom = 3299;
+        layout.left = 150;
+        layout.right = 2329;
+        layout.gridRows = 40;
+        layout.gridColumns = 6;
+        layout.boxesPerRow = 50;
+        layout.degrees = 0.5;
+        return drawSheet(layout);
     }();
     return image;
 }

@@ -51,17 +51,17 @@ QJsonObject parse(const std::string &text)
 
 TEST_F(PictureCommandTest, AnalyseStraightensAndWritesTheOneBitPicture)
 {
-    SheetSpec spec;
-    spec.degrees = 1.0;
-    const auto picture = save(drawSheet(spec), "turned.bmp");
+    SheetLayout layout;
+    layout.degrees = 1.0;
+    const auto picture = save(drawSheet(layout), "turned.bmp");
     const auto pcx = m_dir / "out.pcx";
     const CliRun run = runCli({QStringLiteral("analyse"), qs(picture), QStringLiteral("--pcx"), qs(pcx)});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     const QJsonObject result = parse(run.out);
     EXPECT_TRUE(result[u"ok"].toBool());
     EXPECT_NEAR(result[u"angle"].toDouble(), 1.0, 0.06);
-    EXPECT_NEAR(result[u"Bm"].toInt() - result[u"T"].toInt(), spec.bottom - spec.top, 3);
-    EXPECT_NEAR(result[u"R"].toInt() - result[u"L"].toInt(), spec.right - spec.left, 3);
+    EXPECT_NEAR(result[u"Bm"].toInt() - result[u"T"].toInt(), layout.bottom - layout.top, 3);
+    EXPECT_NEAR(result[u"R"].toInt() - result[u"L"].toInt(), layout.right - layout.left, 3);
 
     std::ifstream in(pcx, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -132,10 +132,10 @@ TEST_F(PictureCommandTest, FrameAndMeasureWorkOnTheGreyPicture)
 
 TEST_F(PictureCommandTest, NewBuildsATwoSidedTemplate)
 {
-    SheetSpec spec;
-    const auto a = save(drawSheet(spec), "a.jpg");
-    spec.degrees = -0.5;
-    const auto b = save(drawSheet(spec), "b.bmp");
+    SheetLayout layout;
+    const auto a = save(drawSheet(layout), "a.jpg");
+    layout.degrees = -0.5;
+    const auto b = save(drawSheet(layout), "b.bmp");
     const auto out = m_dir / "new.tpl";
     const CliRun run = runCli({QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("期末"),
                                QStringLiteral("--side-a"), qs(a), QStringLiteral("--side-b"), qs(b),
@@ -160,10 +160,10 @@ TEST_F(PictureCommandTest, NewBuildsATwoSidedTemplate)
 
 TEST_F(PictureCommandTest, NewRefusesSidesOfDifferentShape)
 {
-    SheetSpec spec;
-    const auto a = save(drawSheet(spec), "a.bmp");
-    spec.bottom = 1050;
-    const auto b = save(drawSheet(spec), "b.bmp");
+    SheetLayout layout;
+    const auto a = save(drawSheet(layout), "a.bmp");
+    layout.bottom = 1050;
+    const auto b = save(drawSheet(layout), "b.bmp");
     const auto out = m_dir / "new.tpl";
     const CliRun run = runCli({QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("x"),
                                QStringLiteral("--side-a"), qs(a), QStringLiteral("--side-b"), qs(b), qs(out)});

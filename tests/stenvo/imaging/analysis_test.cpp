@@ -155,14 +155,14 @@ TEST(FrameDetection, FindsTheOuterEdgesOfAStraightTable)
     EXPECT_EQ(d.frame, (TableFrame{120, 700, 80, 520}));
     EXPECT_FALSE(anyInk(image, 200, 50, 260, 60));
 
-    SheetSpec spec;
-    spec.specks = false;
-    GreyImage sheet = drawSheet(spec);
+    SheetLayout layout;
+    layout.specks = false;
+    GreyImage sheet = drawSheet(layout);
     for (auto &v : sheet.pixels)
         v = v < 128 ? 0 : 255;
     const FrameDetection s = detectFrame(sheet);
     ASSERT_TRUE(s.ok);
-    EXPECT_EQ(s.frame, (TableFrame{spec.top, spec.bottom, spec.left, spec.right}));
+    EXPECT_EQ(s.frame, (TableFrame{layout.top, layout.bottom, layout.left, layout.right}));
 }
 
 TEST(FrameDetection, NoFrameBelow101RowsOrColumns)
@@ -230,9 +230,9 @@ TEST(Straightening, MeasuresTheSkewOfATurnedScan)
 {
     for (double degrees : {0.0, 1.0, -1.0}) {
         SCOPED_TRACE(degrees);
-        SheetSpec spec;
-        spec.degrees = degrees;
-        GreyImage sheet = drawSheet(spec);
+        SheetLayout layout;
+        layout.degrees = degrees;
+        GreyImage sheet = drawSheet(layout);
         const std::optional<double> skew = measureSkew(sheet);
         ASSERT_TRUE(skew);
         // Each edge line is found to 0.05 degrees; ties favour the smaller angle index.

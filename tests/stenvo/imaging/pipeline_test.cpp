@@ -46,14 +46,14 @@ TEST(Rotation, PositiveAnglesTurnCounterClockwiseAndCornersAreWhite)
 
 TEST(ImportPipeline, StraightensAOneDegreeScan)
 {
-    SheetSpec spec;
-    spec.degrees = 1.0;
-    const PreparedSide side = prepareSide(drawSheet(spec));
+    SheetLayout layout;
+    layout.degrees = 1.0;
+    const PreparedSide side = prepareSide(drawSheet(layout));
     ASSERT_TRUE(side.ok) << sideStageName(side.failedStage);
     EXPECT_NEAR(side.skewAngle, 1.0, 0.06);
     // After turning, the frame has the table's size again.
-    EXPECT_NEAR(side.frame.height(), spec.bottom - spec.top + 1, 3);
-    EXPECT_NEAR(side.frame.width(), spec.right - spec.left + 1, 3);
+    EXPECT_NEAR(side.frame.height(), layout.bottom - layout.top + 1, 3);
+    EXPECT_NEAR(side.frame.width(), layout.right - layout.left + 1, 3);
 }
 
 TEST(ImportPipeline, ReportsTheStageThatFailed)
@@ -65,8 +65,8 @@ TEST(ImportPipeline, ReportsTheStageThatFailed)
 
 TEST(ReloadPipeline, StoredSideComesBackWithTheSameFrame)
 {
-    SheetSpec spec;
-    const PreparedSide side = prepareSide(drawSheet(spec));
+    SheetLayout layout;
+    const PreparedSide side = prepareSide(drawSheet(layout));
     ASSERT_TRUE(side.ok);
     const std::vector<std::uint8_t> pcx = encodeSide(side.image);
     ASSERT_TRUE(PcxCodec::decode(pcx));
@@ -79,10 +79,10 @@ TEST(ReloadPipeline, StoredSideComesBackWithTheSameFrame)
 
 TEST(NewTable, AspectRatiosOfTheTwoSidesMustAgree)
 {
-    SheetSpec a;
-    SheetSpec similar = a;
+    SheetLayout a;
+    SheetLayout similar = a;
     similar.degrees = -1.0;
-    SheetSpec other = a;
+    SheetLayout other = a;
     other.bottom = 1099; // shorter table
 
     const GreyImage pictureA = drawSheet(a);
@@ -104,10 +104,10 @@ TEST(NewTable, AspectRatiosOfTheTwoSidesMustAgree)
 
 TEST(NewTable, CreatesSavesAndReopensATwoSidedTemplate)
 {
-    SheetSpec spec;
-    const GreyImage pictureA = drawSheet(spec);
-    spec.degrees = 0.5;
-    const GreyImage pictureB = drawSheet(spec);
+    SheetLayout layout;
+    const GreyImage pictureA = drawSheet(layout);
+    layout.degrees = 0.5;
+    const GreyImage pictureB = drawSheet(layout);
 
     CStenvoDoc doc;
     doc.takeUndoSnapshot();

@@ -11,7 +11,7 @@
 
 namespace stenvo::testsheets {
 
-struct SheetSpec {
+struct SheetLayout {
     int width = 1000;
     int height = 1400;
     // The table's outer edges (inclusive) before turning.
@@ -30,7 +30,7 @@ struct SheetSpec {
     std::uint8_t paper = 230;
 };
 
-inline bool onTable(const SheetSpec &s, double x, double y)
+inline bool onTable(const SheetLayout &s, double x, double y)
 {
     if (x < s.left || x >= s.right + 1 || y < s.top || y >= s.bottom + 1)
         return false;
@@ -63,7 +63,7 @@ inline bool onTable(const SheetSpec &s, double x, double y)
     return false;
 }
 
-inline GreyImage drawSheet(const SheetSpec &s)
+inline GreyImage drawSheet(const SheetLayout &s)
 {
     GreyImage image(s.width, s.height, s.paper);
     const double radians = s.degrees * 3.14159265358979323846 / 180.0;
