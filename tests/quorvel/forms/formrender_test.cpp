@@ -30,9 +30,13 @@ int darkRedPixels(const QImage &image)
 
 // Every layout draws to a PNG of the sheet's size plus the preview's margins, with its grade
 // buttons visible. Set QUORVEL_FORMS_PICTURES to a folder to keep the pictures.
-TEST(FormRender, EveryLayoutDrawsToPng)
+class FormRenderTest : public ::testing::TestWithParam<DbEngine>
 {
-    FormDatabase base(DbEngine::Sqlite);
+};
+
+TEST_P(FormRenderTest, EveryLayoutDrawsToPng)
+{
+    FormDatabase base(GetParam());
     const SampleForms forms = storeSampleForms(base.db());
     QTemporaryDir dir;
     const QString keep = qEnvironmentVariable("QUORVEL_FORMS_PICTURES");
@@ -50,6 +54,8 @@ TEST(FormRender, EveryLayoutDrawsToPng)
         EXPECT_GT(darkRedPixels(image), 100) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FormRenderTest, ::testing::ValuesIn(availableEngines()), engineName);
 
 TEST(FormRender, MissingFormIsAnErrorAndWritesNothing)
 {
