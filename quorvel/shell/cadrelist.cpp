@@ -1,6 +1,7 @@
 #include "cadrelist.h"
 
 #include "core/numbers.h"
+#include "core/progress.h"
 #include "database/database.h"
 #include "database/helpers/lookups.h"
 
@@ -44,8 +45,10 @@ QList<QSqlRecord> readUnitPersons(const Database &source, int unitId)
     return rows;
 }
 
-int CadrePlacements::addPersons(Database &db, int unitId, const QList<int> &cadreIds)
+int CadrePlacements::addPersons(Database &db, int unitId, const QList<int> &cadreIds, Progress *progress)
 {
+    if (progress)
+        progress->start(QStringLiteral("正在加入干部"), int(cadreIds.size()));
     Transaction tx(db);
     QSet<int> placed;
     QSqlQuery q = db.query(QStringLiteral("select ZwCadreID from tb_cadre_node where dwID=?"), {unitId});
@@ -61,8 +64,12 @@ int CadrePlacements::addPersons(Database &db, int unitId, const QList<int> &cadr
         placed.insert(id);
         ++order;
         ++added;
+        if (progress)
+            progress->step();
     }
     tx.commit();
+    if (progress)
+        progress->finish();
     return added;
 }
 

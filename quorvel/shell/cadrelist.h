@@ -10,6 +10,7 @@ namespace quorvel {
 
 class Database;
 class Dialect;
+class Progress;
 
 /// The message every person and unit command gives while the cadre link is enabled.
 QString cadreLinkRefusal();
@@ -30,8 +31,9 @@ class CadrePlacements
 {
 public:
     /// Places each person not yet in the unit, in list order, after the unit's last order;
-    /// repeated ids in the list are placed once. Returns how many were placed.
-    static int addPersons(Database &db, int unitId, const QList<int> &cadreIds);
+    /// repeated ids in the list are placed once. Returns how many were placed. The progress, when
+    /// given, runs over the list ("正在加入干部").
+    static int addPersons(Database &db, int unitId, const QList<int> &cadreIds, Progress *progress = nullptr);
 
     /// Removes a person from one unit and closes the gap in that unit's orders.
     static void removeFromUnit(Database &db, int cadreId, int unitId);

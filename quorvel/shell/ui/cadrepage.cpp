@@ -151,12 +151,7 @@ void CadrePage::addPersons()
     const QList<int> ids = picker.pickedIds();
     if (ids.isEmpty())
         return;
-    TMesBarForm *wait = TMesBarForm::instance();
-    if (wait)
-        wait->start(QStringLiteral("正在加入干部"), int(ids.size()));
-    CadrePlacements::addPersons(m_data.main(), m_unitId, ids);
-    if (wait)
-        wait->finish();
+    CadrePlacements::addPersons(m_data.main(), m_unitId, ids, TMesBarForm::instance());
     refresh();
 }
 
