@@ -16,17 +16,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
-#include <QStatusBar>
 
-#if __has_include("shell/ui/tmainform.h") && defined(HAVE_QUORVEL_SHELL_UI)
 #include "shell/ui/tmainform.h"
-#define QUORVEL_HAVE_MAIN_FORM 1
-#endif
+#include "subsystemwiring.h"
 
 namespace quorvel {
 
@@ -34,36 +29,6 @@ namespace {
 
 SingleInstance *g_instanceLock = nullptr;
 
-#ifndef QUORVEL_HAVE_MAIN_FORM
-// Until the navigation shell is linked in, a bare window carries the same start-up state.
-class TMainForm : public QMainWindow
-{
-public:
-    TMainForm(bool netEdition, TDataM &, QWidget *parent = nullptr)
-        : QMainWindow(parent)
-        , m_netEdition(netEdition)
-        , m_unit(new QLabel(this))
-        , m_version(new QLabel(this))
-    {
-        setWindowTitle(QStringLiteral("Quorvel管理系统 "));
-        setCentralWidget(m_unit);
-        m_unit->setAlignment(Qt::AlignCenter);
-        statusBar()->addWidget(m_version);
-    }
-    void setHomePicture(const QString &) {}
-    void setUnitName(const QString &name) { m_unit->setText(name); }
-    void setVersionText(const QString &text, bool netEdition)
-    {
-        m_version->setText(QStringLiteral("版本号:") + text + (netEdition ? QStringLiteral(" 网络版") : QString()));
-    }
-    void closeWithoutQuestion() { close(); }
-
-private:
-    bool m_netEdition;
-    QLabel *m_unit;
-    QLabel *m_version;
-};
-#endif
 
 void trace(int debugLevel, int n)
 {
@@ -148,11 +113,9 @@ int runQuorvel(int argc, char **argv, bool netEdition)
             data.StartAborted = true;
         }
     }
-#ifdef QUORVEL_HAVE_MAIN_FORM
     // 7. Login.
     if (!data.StartAborted && !mainForm.runStartupLogin(options.loginArguments))
         data.StartAborted = true;
-#endif
 
     // 9. First showing.
     const int debugLevel = readDebugLevel(AppPaths::confIniFile());
@@ -165,6 +128,7 @@ int runQuorvel(int argc, char **argv, bool netEdition)
     emptyAndRemoveFolder(AppPaths::tempFolder());
     QDir::setCurrent(AppPaths::appPath());
     trace(debugLevel, 9996);
+    wireSubsystems(mainForm, data, netEdition);
     mainForm.setVersionText(versionText(), netEdition);
     trace(debugLevel, 9995);
     trace(debugLevel, 9994);

@@ -245,6 +245,7 @@ void TMainForm::setPage(const QString &pageKey, QWidget *page)
     const bool wasCurrent = m_pages->currentWidget() == old;
     m_pages->insertWidget(index, page);
     m_pages->removeWidget(old);
+    old->hide();
     old->deleteLater();
     m_pageByKey.insert(pageKey, page);
     if (wasCurrent)
@@ -284,6 +285,7 @@ void TMainForm::setGroupContent(const QString &groupCaption, QWidget *content)
         m_navigation->blockSignals(true);
         QWidget *old = m_navigation->widget(i);
         m_navigation->removeItem(i);
+        old->hide();
         old->deleteLater();
         m_navigation->insertItem(i, content, groupCaption);
         if (current)
