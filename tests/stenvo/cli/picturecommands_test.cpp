@@ -1,3 +1,4 @@
+#include "../uniquetemppath.h"
 #include "clirun.h"
 #include "syntheticsheet.h"
 
@@ -22,7 +23,7 @@ class PictureCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() / "stenvo_cli_pictures";
+        m_dir = stenvo::testing::uniqueTempPath("stenvo_cli_pictures");
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }

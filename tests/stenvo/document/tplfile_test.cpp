@@ -1,3 +1,4 @@
+#include "../uniquetemppath.h"
 #include "tplbytes.h"
 
 #include "tplfile.h"
@@ -231,7 +232,7 @@ TEST(TplFormat, RoundTripKeepsEveryFieldAndIsByteIdentical)
 
 TEST(TplFormat, FileRoundTripReplacesTheOldFileAtomically)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "stenvo_tplfile_test";
+    const auto dir = stenvo::testing::uniqueTempPath("stenvo_tplfile_test");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto path = dir / "sheet.tpl";
@@ -255,7 +256,7 @@ TEST(TplFormat, FileRoundTripReplacesTheOldFileAtomically)
 
 TEST(TplFormat, FailedSaveLeavesWhatWasThere)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "stenvo_tplfile_fail";
+    const auto dir = stenvo::testing::uniqueTempPath("stenvo_tplfile_fail");
     std::filesystem::remove_all(dir);
     // The target is a non-empty folder, so the final rename must fail.
     const auto target = dir / "taken.tpl";

@@ -1,3 +1,4 @@
+#include "../uniquetemppath.h"
 #include "syntheticsheet.h"
 
 #include "cstenvodoc.h"
@@ -135,7 +136,7 @@ TEST(NewTable, CreatesSavesAndReopensATwoSidedTemplate)
     item.recItems.push_back(CRecItem{{point}, {}});
     doc.content().outputItems.push_back(item);
 
-    const auto path = std::filesystem::temp_directory_path() / "stenvo_newtable_test.tpl";
+    const auto path = stenvo::testing::uniqueTempPath("stenvo_newtable_test.tpl");
     std::string error;
     ASSERT_TRUE(doc.save(path, error)) << error;
     EXPECT_FALSE(doc.isModified());
@@ -159,7 +160,7 @@ TEST(NewTable, CreatesSavesAndReopensATwoSidedTemplate)
 
 TEST(Document, OpenKeepsTheFileWhenImagesFailAndResetsOnUnreadableFiles)
 {
-    const auto path = std::filesystem::temp_directory_path() / "stenvo_postload_test.tpl";
+    const auto path = stenvo::testing::uniqueTempPath("stenvo_postload_test.tpl");
     TemplateContent content;
     content.name = u"broken image";
     content.imageA = {0x0A, 0x05, 0x01};
