@@ -1,16 +1,15 @@
 #include "subsystemwiring.h"
 
-#include "core/ui/messages.h"
 #include "database/datamodule.h"
 #include "database/ui/reinitialisation.h"
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
-#include "shell/cadrelist.h"
 #include "shell/excel/ui/exportcadregrid.h"
 #include "shell/excel/ui/texcelform.h"
 #include "shell/ui/cadrepage.h"
+#include "shell/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
 
 #include <QAction>
@@ -50,11 +49,8 @@ void wireCadreSpreadsheets(TMainForm &mainForm, TDataM &data)
     if (QAction *import = page->action(QStringLiteral("导入Excel"))) {
         import->setEnabled(true);
         QObject::connect(import, &QAction::triggered, page, [page, &data] {
-            const Outcome allowed = checkCadreLink(data.cadreLinkEnabled());
-            if (!allowed.ok) {
-                showInfo(page, allowed.message);
+            if (refusedWhileLinked(data, page))
                 return;
-            }
             TExcelForm form(data.cadreSource(), page);
             if (form.exec() == QDialog::Accepted)
                 page->refresh();

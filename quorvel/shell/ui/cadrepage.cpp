@@ -1,3 +1,4 @@
+#include "linkguard.h"
 #include "cadrepage.h"
 
 #include "recordtablemodel.h"
@@ -109,10 +110,7 @@ int CadrePage::selectedRow() const
 
 bool CadrePage::linkRefuses()
 {
-    const Outcome link = checkCadreLink(m_data.cadreLinkEnabled());
-    if (!link)
-        showInfo(this, link.message);
-    return !link;
+    return refusedWhileLinked(m_data, this);
 }
 
 void CadrePage::openLibrary()

@@ -1,3 +1,4 @@
+#include "linkguard.h"
 #include "unittreepanel.h"
 
 #include "tdepforms.h"
@@ -78,22 +79,16 @@ TDepFormS *UnitTreePanel::depForm()
 
 void UnitTreePanel::addUnit()
 {
-    const Outcome link = checkCadreLink(m_data.cadreLinkEnabled());
-    if (!link) {
-        showInfo(this, link.message);
+    if (refusedWhileLinked(m_data, this))
         return;
-    }
     depForm()->startAdd(selectedUnitId());
     depForm()->exec();
 }
 
 void UnitTreePanel::editUnit()
 {
-    const Outcome link = checkCadreLink(m_data.cadreLinkEnabled());
-    if (!link) {
-        showInfo(this, link.message);
+    if (refusedWhileLinked(m_data, this))
         return;
-    }
     const int id = selectedUnitId();
     if (id == 0)
         return;
@@ -103,11 +98,8 @@ void UnitTreePanel::editUnit()
 
 void UnitTreePanel::deleteUnit()
 {
-    const Outcome link = checkCadreLink(m_data.cadreLinkEnabled());
-    if (!link) {
-        showInfo(this, link.message);
+    if (refusedWhileLinked(m_data, this))
         return;
-    }
     const int id = selectedUnitId();
     if (id == 0)
         return;
