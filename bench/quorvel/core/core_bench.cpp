@@ -72,12 +72,3 @@ void BM_ConfSetGetRoundTrip(benchmark::State &state)
 BENCHMARK(BM_ConfSetGetRoundTrip)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -41,12 +41,3 @@ static void BM_UpgradeCheckOnCurrentDatabase(benchmark::State &state)
         benchmark::DoNotOptimize(runSchemaUpgrade(*db).versionAfter);
 }
 BENCHMARK(BM_UpgradeCheckOnCurrentDatabase)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

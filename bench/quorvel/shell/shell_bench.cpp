@@ -97,12 +97,3 @@ static void BM_NameSearch100000TwoCharacters(benchmark::State &state)
         benchmark::DoNotOptimize(PersonSearch::byName(*data.db, 0, QStringLiteral("张伟")));
 }
 BENCHMARK(BM_NameSearch100000TwoCharacters)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,7 @@
 
 #include "categoryweightspage.h"
 #include "core/ui/messages.h"
-#include "database/dberror.h"
+#include "database/ui/changemessages.h"
 #include "enterfocus.h"
 #include "forms/khmethod.h"
 #include "layoutpicture.h"
@@ -214,19 +214,11 @@ Outcome TCpbSetForm::save()
 
 void TCpbSetForm::accept()
 {
-    try {
-        const Outcome outcome = save();
-        if (!outcome.ok) {
-            showInfo(this, outcome.message);
-            if (outcome.message == QStringLiteral("请选择测评类型!"))
-                m_type->setFocus();
-            return;
-        }
-    } catch (const DbError &e) {
-        showError(this, e.message());
-        return;
-    }
-    QDialog::accept();
+    const Outcome outcome = runShowingMessages(this, [this] { return save(); });
+    if (outcome.ok)
+        QDialog::accept();
+    else if (outcome.message == QStringLiteral("请选择测评类型!"))
+        m_type->setFocus();
 }
 
 bool TCpbSetForm::eventFilter(QObject *watched, QEvent *event)

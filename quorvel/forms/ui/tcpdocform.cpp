@@ -1,7 +1,7 @@
 #include "tcpdocform.h"
 
 #include "core/ui/messages.h"
-#include "database/dberror.h"
+#include "database/ui/changemessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,17 +132,8 @@ Outcome TCpDocForm::save()
 
 void TCpDocForm::accept()
 {
-    try {
-        const Outcome outcome = save();
-        if (!outcome.ok) {
-            showInfo(this, outcome.message);
-            return;
-        }
-    } catch (const DbError &e) {
-        showError(this, e.message());
-        return;
-    }
-    QDialog::accept();
+    if (runShowingMessages(this, [this] { return save(); }).ok)
+        QDialog::accept();
 }
 
 void TCpDocForm::browse()

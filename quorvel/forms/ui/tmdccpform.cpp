@@ -2,7 +2,7 @@
 
 #include "categoryweightspage.h"
 #include "core/ui/messages.h"
-#include "database/dberror.h"
+#include "database/ui/changemessages.h"
 #include "enterfocus.h"
 
 #include <QDialogButtonBox>
@@ -120,17 +120,8 @@ Outcome TMdcCpForm::save()
 
 void TMdcCpForm::accept()
 {
-    try {
-        const Outcome outcome = save();
-        if (!outcome.ok) {
-            showInfo(this, outcome.message);
-            return;
-        }
-    } catch (const DbError &e) {
-        showError(this, e.message());
-        return;
-    }
-    QDialog::accept();
+    if (runShowingMessages(this, [this] { return save(); }).ok)
+        QDialog::accept();
 }
 
 void TMdcCpForm::enableGrades(int count)
