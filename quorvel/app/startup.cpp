@@ -12,7 +12,7 @@
 #include "core/ui/tmesbarform.h"
 #include "database/datamodule.h"
 #include "database/dberror.h"
-#include "database/helpers/confstore.h"
+#include "shell/cadrelinksettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,10 +133,7 @@ int runQuorvel(int argc, char **argv, bool netEdition)
     trace(debugLevel, 9995);
     trace(debugLevel, 9994);
     trace(debugLevel, 9993);
-    QString unitName = ConfGet(data.main(), QStringLiteral("系统信息"), QStringLiteral("注册用户"));
-    if (unitName.isEmpty())
-        unitName = QStringLiteral("Corvane科技（双击修改为您单位名称）");
-    mainForm.setUnitName(unitName);
+    mainForm.setUnitName(homeUnitName(data.main()));
     if (netEdition)
         app.setConnectionLossHandler(&data);
     trace(debugLevel, 9992);

@@ -67,7 +67,8 @@ TEST_F(DataModuleFixture, AFileThatIsNotADatabaseAbortsTheStartAndStaysAsItWas)
     TDataM data(false);
     const Outcome outcome = data.connectSingleUser();
     EXPECT_FALSE(outcome.ok);
-    EXPECT_FALSE(outcome.message.isEmpty());
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("cvkh.db"))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("not a database"))) << outcome.message.toStdString();
     EXPECT_TRUE(data.StartAborted);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(2048, 'z'));
