@@ -1,0 +1,123 @@
+#include "database/database.h"
+#include "database/helpers/confstore.h"
+#include "legacyschema.h"
+#include "testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+struct CliResult
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliResult runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+QString connInfo(const ConnectionSettings &s)
+{
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.databaseName, s.user);
+}
+
+} // namespace
+
+TEST(QuorvelCli, InitCreatesTheDatabaseOnceAndUpgradeReportsBothVersions)
+{
+    QTemporaryDir dir;
+    const CliResult init = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
+    ASSERT_EQ(init.status, 0) << init.err.toStdString();
+    EXPECT_EQ(init.out, QStringLiteral("2.27"));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DB/cvkh.db"))));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DB/KhEmpty.db"))));
+
+    const CliResult upgrade = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("upgrade")});
+    EXPECT_EQ(upgrade.status, 0);
+    EXPECT_EQ(upgrade.out, QStringLiteral("2.27 -> 2.27"));
+
+    const CliResult version = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.out, QStringLiteral("2.27"));
+}
+
+TEST(QuorvelCli, UpgradeBringsAn218DatabaseToTheCurrentVersion)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("DB")));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
+    {
+        QFile empty(file);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    {
+        QString error;
+        auto db = Database::open(ConnectionSettings::sqlite(file), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        test::createLegacySchema(*db, QStringLiteral("2.18"));
+        ASSERT_FALSE(db->tableExists(QStringLiteral("tb_tjdptj")));
+    }
+    const CliResult upgrade = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("upgrade")});
+    ASSERT_EQ(upgrade.status, 0) << upgrade.err.toStdString();
+    EXPECT_EQ(upgrade.out, QStringLiteral("2.18 -> 2.27"));
+    QString error;
+    auto db = Database::open(ConnectionSettings::sqlite(file), &error);
+    EXPECT_TRUE(db->tableExists(QStringLiteral("tb_tjdptj")));
+    EXPECT_EQ(ConfGet(*db, QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.27"));
+}
+
+TEST(QuorvelCli, RefusesWhatIsNotADatabaseOrCannotBeReached)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("DB")));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
+    const QByteArray junk(3000, 'j');
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    for (const QString &command : {QStringLiteral("init"), QStringLiteral("upgrade")}) {
+        const CliResult result = runCli({QStringLiteral("--data-dir"), dir.path(), command});
+        EXPECT_NE(result.status, 0) << command.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("not a database"))) << result.err.toStdString();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+
+    const CliResult server = runCli({QStringLiteral("--pg"), QStringLiteral("host=/nonexistent-socket-folder port=1 dbname=x user=y"),
+                                     QStringLiteral("init")});
+    EXPECT_NE(server.status, 0);
+    EXPECT_FALSE(server.err.isEmpty());
+    EXPECT_EQ(runCli({QStringLiteral("no-such-command")}).status, 2);
+}
+
+TEST(QuorvelCli, InitOnAFreshServerDatabaseCreatesTheSchema)
+{
+    if (qgetenv("QUORVEL_TEST_PG").isEmpty())
+        GTEST_SKIP() << "QUORVEL_TEST_PG is not set";
+    test::ScratchDatabase scratch(DbEngine::Postgres);
+    const QString conn = connInfo(scratch.settings());
+    const CliResult init = runCli({QStringLiteral("--pg"), conn, QStringLiteral("init")});
+    ASSERT_EQ(init.status, 0) << init.err.toStdString();
+    EXPECT_EQ(init.out, QStringLiteral("2.27"));
+    EXPECT_TRUE(scratch.db().tableExists(QStringLiteral("tb_CPS")));
+    EXPECT_TRUE(scratch.db().columnExists(QStringLiteral("tb_CPS"), QStringLiteral("I100_4")));
+    const CliResult again = runCli({QStringLiteral("--pg"), conn, QStringLiteral("upgrade")});
+    EXPECT_EQ(again.out, QStringLiteral("2.27 -> 2.27"));
+}
