@@ -63,11 +63,3 @@ TEST(TDbInitForm, FolderPageOnlyForTheLocalCadreSystem)
     EXPECT_EQ(wizard.currentId(), TDbInitForm::FinishPage);
     EXPECT_EQ(wizard.buttonText(QWizard::FinishButton), u"完成"_s);
 }
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,14 +1,14 @@
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
-// Qt SQL loads its drivers through the application object; image and font code needs the
-// GUI one. Tests run with QT_QPA_PLATFORM=offscreen.
+// One main for every test program: Qt SQL loads its drivers through the application object,
+// and widget tests need a QApplication. Tests run on the offscreen platform unless told otherwise.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
