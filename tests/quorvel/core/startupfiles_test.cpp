@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -63,19 +64,46 @@ TEST(TempFolder, RemovesNestedFoldersAndReadOnlyFiles)
     EXPECT_TRUE(emptyAndRemoveFolder(temp)); // missing folder is no error
 }
 
+// Makes an entry that this process cannot delete: a read-only parent folder for an ordinary
+// user, the immutable attribute for root (who may delete from read-only folders).
+class UndeletableEntry
+{
+public:
+    explicit UndeletableEntry(const QString &folder)
+        : m_file(folder + QStringLiteral("/locked/f.txt"))
+    {
+        QDir().mkpath(folder + QStringLiteral("/locked"));
+        writeFile(m_file, "z");
+        if (geteuid() == 0) {
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_file}) == 0;
+        } else {
+            m_lockedFolder = folder;
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+    }
+    ~UndeletableEntry()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file});
+        if (!m_lockedFolder.isEmpty())
+            QFile::setPermissions(m_lockedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool ready() const { return m_immutable || !m_lockedFolder.isEmpty(); }
+
+private:
+    QString m_file;
+    QString m_lockedFolder;
+    bool m_immutable = false;
+};
+
 TEST(TempFolder, StopsAtAnEntryThatCannotBeDeleted)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root can delete from a read-only folder";
     QTemporaryDir dir;
     const QString temp = dir.filePath(QStringLiteral("Temp"));
-    QDir().mkpath(temp + QStringLiteral("/locked"));
-    writeFile(temp + QStringLiteral("/locked/f.txt"), "z");
-    QFile::setPermissions(temp + QStringLiteral("/locked"), QFile::ReadOwner | QFile::ExeOwner);
-    // The folder's own permissions are restored by the clean-up, so lock the parent instead.
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::ExeOwner);
+    QDir().mkpath(temp);
+    UndeletableEntry entry(temp);
+    if (!entry.ready())
+        GTEST_SKIP() << "no way to make an undeletable file here";
     EXPECT_FALSE(emptyAndRemoveFolder(temp));
     EXPECT_TRUE(QFileInfo::exists(temp));
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(temp + QStringLiteral("/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
