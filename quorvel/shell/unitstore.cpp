@@ -12,6 +12,8 @@ namespace quorvel {
 
 namespace {
 
+constexpr int kMaxSiblingOrder = 0xFF;
+
 UnitRow unitFrom(const QSqlQuery &q)
 {
     const QSqlRecord r = q.record();
@@ -72,6 +74,10 @@ UnitSaveResult UnitStore::save(Database &db, const UnitInput &input)
     if (placeAnew) {
         // Highest sibling order + 1 keeps the paths unique after a sibling was deleted.
         unit.dwOrder = NextDwOrder(db, parentId);
+        // A path segment holds two hexadecimal digits; a third would let one unit's path be
+        // the start of an unrelated unit's path, and deletions by path would reach both.
+        if (unit.dwOrder > kMaxSiblingOrder)
+            return {Outcome::refused(QStringLiteral("同一上级单位下最多只能有255个单位."))};
         unit.dwlevel = hasParent ? parent.dwlevel + 1 : 0;
         unit.dwIndex = (hasParent ? parent.dwIndex : QStringLiteral("0")) + orderSegment(unit.dwOrder);
     }

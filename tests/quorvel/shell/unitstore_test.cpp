@@ -58,6 +58,23 @@ TEST_P(UnitStoreTest, NewUnitsTakeHighestSiblingOrderPlusOne)
     EXPECT_EQ(empty.outcome.message, s(u"单位名称不能为空."));
 }
 
+TEST_P(UnitStoreTest, APathSegmentNeverGrowsPastTwoDigits)
+{
+    const int parent = add(QStringLiteral("p"));
+    // The last child sits at order 255 ("FF"); another one would need a third digit.
+    db().execute(QStringLiteral("insert into tb_department (name,parentID,dwOrder,dwlevel,dwIndex) values (?,?,?,?,?)"),
+                 {QStringLiteral("last"), parent, 255, 1, QStringLiteral("001FF")});
+    const UnitSaveResult refused = UnitStore::save(db(), {0, QStringLiteral("one too many"), parent});
+    EXPECT_FALSE(refused.outcome.ok);
+    EXPECT_EQ(refused.outcome.message, s(u"同一上级单位下最多只能有255个单位."));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from tb_department where parentID=?"), {parent}).toInt(), 1);
+    // Moving a unit there is refused the same way and leaves it where it was.
+    const int other = add(QStringLiteral("other"));
+    const UnitSaveResult moved = UnitStore::save(db(), {other, QStringLiteral("other"), parent});
+    EXPECT_FALSE(moved.outcome.ok);
+    EXPECT_EQ(unit(db(), other).dwIndex, QStringLiteral("002"));
+}
+
 TEST_P(UnitStoreTest, DeletingRemovesSubtreeAndPlacementsKeepingPersons)
 {
     const int a = add(QStringLiteral("a"));
