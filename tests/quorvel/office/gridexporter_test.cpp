@@ -9,10 +9,32 @@
 
 namespace {
 
-int leftoverExportFiles()
+// Points the system's temporary folder at a folder of this test alone, so that exports run by
+// other test processes at the same time cannot be counted as leftovers of this one.
+class PrivateTempFolder
 {
-    return static_cast<int>(QDir::temp().entryList({QStringLiteral("quorvel-export-*")}, QDir::Files).size());
-}
+public:
+    PrivateTempFolder()
+        : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    }
+    ~PrivateTempFolder()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_old);
+    }
+    int leftoverExportFiles() const
+    {
+        return static_cast<int>(QDir(m_dir.path()).entryList({QStringLiteral("quorvel-export-*")}, QDir::Files).size());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
 
 } // namespace
 
@@ -33,10 +55,10 @@ TEST(GridExporter, WritesWhatTheGridShowsAndReadsBack)
          QStringLiteral("-2"), QStringLiteral("110101199003071234")},
     };
     const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
-    const int leftoversBefore = leftoverExportFiles();
+    const PrivateTempFolder temp;
     GridExporter exporter;
     ASSERT_TRUE(exporter.write(grid, path)) << exporter.errorString().toStdString();
-    EXPECT_EQ(leftoverExportFiles(), leftoversBefore);
+    EXPECT_EQ(temp.leftoverExportFiles(), 0);
 
     SpreadsheetReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.errorString().toStdString();
@@ -94,11 +116,11 @@ TEST(GridExporter, ReplacesFilesWholeAndReportsFailures)
     EXPECT_EQ(reader.cellText(2, 1), QStringLiteral("王五"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-    const int leftoversBefore = leftoverExportFiles();
+    const PrivateTempFolder temp;
     const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/list.xlsx"));
     EXPECT_FALSE(exporter.write(grid, unwritable));
     EXPECT_TRUE(exporter.errorString().contains(QDir::toNativeSeparators(unwritable)));
-    EXPECT_EQ(leftoverExportFiles(), leftoversBefore);
+    EXPECT_EQ(temp.leftoverExportFiles(), 0);
 
     EXPECT_FALSE(exporter.write(GridDescription(), path));
     EXPECT_FALSE(exporter.errorString().isEmpty());
