@@ -12,7 +12,6 @@
 #include "core/ui/tmesbarform.h"
 #include "database/datamodule.h"
 #include "database/dberror.h"
-#include "shell/cadrelinksettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,12 +127,12 @@ int runQuorvel(int argc, char **argv, bool netEdition)
     emptyAndRemoveFolder(AppPaths::tempFolder());
     QDir::setCurrent(AppPaths::appPath());
     trace(debugLevel, 9996);
+    // Opens the unit tree and the cadre page and shows the stored unit name on the home page.
     wireSubsystems(mainForm, data, netEdition);
     mainForm.setVersionText(versionText(), netEdition);
     trace(debugLevel, 9995);
     trace(debugLevel, 9994);
     trace(debugLevel, 9993);
-    mainForm.setUnitName(homeUnitName(data.main()));
     if (netEdition)
         app.setConnectionLossHandler(&data);
     trace(debugLevel, 9992);

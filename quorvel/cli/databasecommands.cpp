@@ -24,21 +24,12 @@ QString versionString(double version)
 std::unique_ptr<Database> openDatabase(const CliContext &context, bool createFile)
 {
     const ConnectionSettings settings = context.connectionSettings();
-    if (settings.engine == DbEngine::Sqlite && createFile && !QFileInfo::exists(settings.filePath)) {
-        QDir().mkpath(QFileInfo(settings.filePath).absolutePath());
-        const QString templateFile = QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db"));
-        QString error;
-        if (!QFileInfo::exists(templateFile) && !createEmptyTemplateFile(templateFile, &error)) {
-            printError(QStringLiteral("Cannot create the empty template %1: %2").arg(templateFile, error));
-            return nullptr;
-        }
-        if (!QFile::copy(templateFile, settings.filePath)) {
-            printError(QStringLiteral("Cannot create %1").arg(settings.filePath));
-            return nullptr;
-        }
-        QFile::setPermissions(settings.filePath, QFile::permissions(settings.filePath) | QFile::WriteOwner);
-    }
     QString error;
+    if (settings.engine == DbEngine::Sqlite && createFile && !QFileInfo::exists(settings.filePath)
+        && !copyEmptyTemplateTo(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath, &error)) {
+        printError(QStringLiteral("Cannot create %1: %2").arg(settings.filePath, error));
+        return nullptr;
+    }
     auto db = Database::open(settings, &error);
     if (!db)
         printError(QStringLiteral("Cannot open the database %1: %2").arg(settings.describe(), error));

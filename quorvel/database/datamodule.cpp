@@ -48,18 +48,9 @@ Outcome TDataM::connectSingleUser()
 {
     const QString databaseFile = AppPaths::databaseFile();
     QString error;
-    if (!QFileInfo::exists(databaseFile)) {
-        QDir().mkpath(AppPaths::dbFolder());
-        const QString templateFile = AppPaths::emptyTemplateFile();
-        if (!QFileInfo::exists(templateFile) && !createEmptyTemplateFile(templateFile, &error)) {
-            StartAborted = true;
-            return Outcome::refused(error);
-        }
-        if (!QFile::copy(templateFile, databaseFile)) {
-            StartAborted = true;
-            return Outcome::refused(QStringLiteral("无法创建数据库文件 %1").arg(QDir::toNativeSeparators(databaseFile)));
-        }
-        QFile::setPermissions(databaseFile, QFile::permissions(databaseFile) | QFile::WriteOwner);
+    if (!QFileInfo::exists(databaseFile) && !copyEmptyTemplateTo(AppPaths::emptyTemplateFile(), databaseFile, &error)) {
+        StartAborted = true;
+        return Outcome::refused(error);
     }
     m_main = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
     StartAborted = m_main == nullptr;

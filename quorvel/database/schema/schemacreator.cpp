@@ -120,4 +120,11 @@ bool replaceFileWithCopy(const QString &source, const QString &target, QString *
     return moveIntoPlace(temp, targetInfo.absoluteFilePath(), error);
 }
 
+bool copyEmptyTemplateTo(const QString &templateFile, const QString &databaseFile, QString *error)
+{
+    if (!QFileInfo::exists(templateFile) && !createEmptyTemplateFile(templateFile, error))
+        return false;
+    return replaceFileWithCopy(templateFile, databaseFile, error);
+}
+
 } // namespace quorvel

@@ -20,4 +20,9 @@ bool createEmptyTemplateFile(const QString &path, QString *error);
 /// is either the old file or a complete copy. Returns false with *error set on failure.
 bool replaceFileWithCopy(const QString &source, const QString &target, QString *error);
 
+/// Makes `databaseFile` a copy of the empty template `templateFile`, writing the template first
+/// when it is missing. The copy replaces any file that is there, whole or not at all. Returns
+/// false with *error set on failure.
+bool copyEmptyTemplateTo(const QString &templateFile, const QString &databaseFile, QString *error);
+
 } // namespace quorvel

@@ -73,10 +73,7 @@ Outcome applyChoice(DbInitChoice choice, const QString &cadreFolder)
         RegWrite(QString::fromUtf16(settingkeys::KhDbType), u"1"_s);
         RegWrite(QString::fromUtf16(settingkeys::KhDbPath), QDir::toNativeSeparators(AppPaths::databaseFile()));
         QString error;
-        const QString emptyTemplate = AppPaths::emptyTemplateFile();
-        if (!QFileInfo::exists(emptyTemplate) && !createEmptyTemplateFile(emptyTemplate, &error))
-            return Outcome::refused(error);
-        if (!replaceFileWithCopy(emptyTemplate, AppPaths::databaseFile(), &error))
+        if (!copyEmptyTemplateTo(AppPaths::emptyTemplateFile(), AppPaths::databaseFile(), &error))
             return Outcome::refused(error);
         return Outcome::success();
     }
