@@ -23,8 +23,8 @@ TemplateContent largeTemplate()
                 RecPoint point;
                 point.value = std::u16string(1, char16_t(u'A' + p));
                 point.selected = 1;
-                point.geometry = BoxGeometry{0.1, 0.2, 0.01, 0.01, 0.3 + p * 0.01, 0.6, 0.1 + r * 0.05, 0.8,
-                                             100 + i, 125 + i, 200 + p, 225 + p};
+                point.geometry = BoxGeometry{0.1, 0.2,     0.01,    0.01,    0.3 + p * 0.01, 0.6, 0.1 + r * 0.05,
+                                             0.8, 100 + i, 125 + i, 200 + p, 225 + p};
                 point.inkRatio = 0.19;
                 rec.sideA.push_back(point);
             }

@@ -28,7 +28,6 @@ namespace {
 
 SingleInstance *g_instanceLock = nullptr;
 
-
 void trace(int debugLevel, int n)
 {
     if (traceVisible(debugLevel, n))

@@ -70,8 +70,10 @@ void TDbSetForm::accept()
 
 void TDbSetForm::installDatabase()
 {
-    if (!askYesNo(this, QStringLiteral("提醒：客户端无需安装数据库！\r如果准备以当前主机为服务器，并且已经安装SQL Server 2000/2005\r\r"
-                                       "安装后，现有数据库将被覆盖，请确认？")))
+    if (!askYesNo(this,
+                  QStringLiteral(
+                      "提醒：客户端无需安装数据库！\r如果准备以当前主机为服务器，并且已经安装SQL Server 2000/2005\r\r"
+                      "安装后，现有数据库将被覆盖，请确认？")))
         return;
     TMesBarForm *wait = TMesBarForm::instance();
     if (wait)

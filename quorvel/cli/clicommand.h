@@ -12,9 +12,9 @@ namespace quorvel::cli {
 /// What a command receives: where the database is, and the words after the command's name.
 struct CliContext
 {
-    QString dataDir;          // --data-dir
-    QString pgConnInfo;       // --pg
-    QStringList arguments;    // after the command name
+    QString dataDir;       // --data-dir
+    QString pgConnInfo;    // --pg
+    QStringList arguments; // after the command name
 
     bool hasDatabase() const { return !dataDir.isEmpty() || !pgConnInfo.isEmpty(); }
     /// The database file under the data folder, or the server database.

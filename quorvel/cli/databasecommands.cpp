@@ -26,7 +26,8 @@ std::unique_ptr<Database> openDatabase(const CliContext &context, bool createFil
     const ConnectionSettings settings = context.connectionSettings();
     QString error;
     if (settings.engine == DbEngine::Sqlite && createFile && !QFileInfo::exists(settings.filePath)
-        && !copyEmptyTemplateTo(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath, &error)) {
+        && !copyEmptyTemplateTo(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath,
+                                &error)) {
         printError(QStringLiteral("Cannot create %1: %2").arg(settings.filePath, error));
         return nullptr;
     }
@@ -74,7 +75,8 @@ int runUpgrade(const CliContext &context)
             return 1;
         }
         const SchemaUpgradeReport report = runSchemaUpgrade(*db);
-        printOut(QStringLiteral("%1 -> %2").arg(versionString(report.versionBefore), versionString(report.versionAfter)));
+        printOut(
+            QStringLiteral("%1 -> %2").arg(versionString(report.versionBefore), versionString(report.versionAfter)));
     } catch (const DbError &e) {
         printError(e.message());
         return 1;
@@ -82,12 +84,15 @@ int runUpgrade(const CliContext &context)
     return 0;
 }
 
-const bool registered = registerCommand({QStringLiteral("init"),
-                                         QStringLiteral("init                 create the database when missing, upgrade it, print its version"),
-                                         runInit})
-    && registerCommand({QStringLiteral("upgrade"),
-                        QStringLiteral("upgrade              upgrade an existing database, print the versions before and after"),
-                        runUpgrade});
+const bool registered =
+    registerCommand(
+        {QStringLiteral("init"),
+         QStringLiteral("init                 create the database when missing, upgrade it, print its version"),
+         runInit})
+    && registerCommand(
+        {QStringLiteral("upgrade"),
+         QStringLiteral("upgrade              upgrade an existing database, print the versions before and after"),
+         runUpgrade});
 
 } // namespace
 

@@ -21,7 +21,8 @@ int runRenderForm(const CliContext &context)
     QString error;
     auto db = Database::open(context.connectionSettings(), &error);
     if (!db) {
-        printError(QStringLiteral("Cannot open the database %1: %2").arg(context.connectionSettings().describe(), error));
+        printError(
+            QStringLiteral("Cannot open the database %1: %2").arg(context.connectionSettings().describe(), error));
         return 1;
     }
     if (!renderFormToPng(*db, formId, context.arguments.at(1), &error)) {

@@ -15,8 +15,8 @@ double RoundHalfUp(double value, int d)
         n *= 10;
     const double scaled = std::trunc(value * n + 0.5);
     // The value goes through a 32-bit integer; clamp instead of overflowing into nonsense.
-    const double clamped = std::clamp(scaled, double(std::numeric_limits<qint32>::min()),
-                                      double(std::numeric_limits<qint32>::max()));
+    const double clamped =
+        std::clamp(scaled, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()));
     return double(qint32(clamped)) / n;
 }
 

@@ -18,8 +18,8 @@ std::unique_ptr<QSettings> openStore()
 {
     if (!registryFile().isEmpty())
         return std::make_unique<QSettings>(registryFile(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Corvane"), QStringLiteral("Cadre"));
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"),
+                                       QStringLiteral("Cadre"));
 }
 
 QString readWithDefault(const QString &name, const QString &fallback)

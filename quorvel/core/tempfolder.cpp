@@ -11,11 +11,13 @@ namespace {
 bool removeContents(const QString &folder)
 {
     QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && !entry.isSymLink()) {
-            QFile::setPermissions(entry.absoluteFilePath(),
-                                  QFile::permissions(entry.absoluteFilePath()) | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOwner);
+            QFile::setPermissions(entry.absoluteFilePath(), QFile::permissions(entry.absoluteFilePath())
+                                                                | QFile::WriteOwner | QFile::ExeOwner
+                                                                | QFile::ReadOwner);
             if (!removeContents(entry.absoluteFilePath()) || !dir.rmdir(entry.fileName()))
                 return false;
         } else {

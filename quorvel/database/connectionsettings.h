@@ -11,8 +11,8 @@ namespace quorvel {
 struct ConnectionSettings
 {
     DbEngine engine = DbEngine::Sqlite;
-    QString filePath;      // SQLite
-    QString host;          // PostgreSQL: host name, address or socket folder
+    QString filePath; // SQLite
+    QString host;     // PostgreSQL: host name, address or socket folder
     int port = 5432;
     QString databaseName;
     QString user;

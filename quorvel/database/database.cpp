@@ -63,9 +63,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings &settings, QSt
 bool Database::openConnection(QString *error)
 {
     const bool sqlite = m_settings.engine == DbEngine::Sqlite;
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-        ? QSqlDatabase::database(m_connectionName, false)
-        : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
+    QSqlDatabase db =
+        QSqlDatabase::contains(m_connectionName)
+            ? QSqlDatabase::database(m_connectionName, false)
+            : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
     if (!db.isValid()) {
         *error = QStringLiteral("The database driver is not available.");
         return false;
@@ -211,10 +212,9 @@ qint64 Database::insert(const QString &table, const QStringList &columns, const 
     marks.reserve(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    QString sql = columns.isEmpty()
-        ? QStringLiteral("insert into %1 default values").arg(table)
-        : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QLatin1Char(',')),
-                                                               marks.join(QLatin1Char(',')));
+    QString sql = columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
+                                    : QStringLiteral("insert into %1 (%2) values (%3)")
+                                          .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (m_settings.engine == DbEngine::Postgres) {
         sql += QStringLiteral(" returning ") + keyColumn;
         QSqlQuery q = query(sql, values);
@@ -231,11 +231,15 @@ bool Database::tableExists(const QString &table) const
 {
     if (m_settings.engine == DbEngine::Sqlite) {
         return scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and lower(name)=lower(?)"),
-                      {table}).toInt() > 0;
+                      {table})
+                   .toInt()
+               > 0;
     }
     return scalar(QStringLiteral("select count(*) from information_schema.tables "
                                  "where table_schema=current_schema() and table_name=lower(?)"),
-                  {table}).toInt() > 0;
+                  {table})
+               .toInt()
+           > 0;
 }
 
 QStringList Database::columnNames(const QString &table) const

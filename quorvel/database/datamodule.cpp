@@ -55,7 +55,8 @@ Outcome TDataM::connectSingleUser()
     m_main = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
     StartAborted = m_main == nullptr;
     if (StartAborted)
-        return Outcome::refused(QStringLiteral("无法打开数据库文件 %1：\n%2").arg(QDir::toNativeSeparators(databaseFile), error));
+        return Outcome::refused(
+            QStringLiteral("无法打开数据库文件 %1：\n%2").arg(QDir::toNativeSeparators(databaseFile), error));
     return Outcome::success();
 }
 

@@ -19,7 +19,8 @@ Outcome installServerDatabase(const ServerLogin &login)
     try {
         // Other sessions on the old database are ended, as taking it offline did.
         maintenance->execute(QStringLiteral("drop database if exists %1 with (force)").arg(kDatabaseName));
-        maintenance->execute(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(kDatabaseName));
+        maintenance->execute(
+            QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(kDatabaseName));
     } catch (const DbError &e) {
         return Outcome::refused(QStringLiteral("安装失败，错误信息：\r") + e.message());
     }

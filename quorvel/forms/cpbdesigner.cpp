@@ -24,7 +24,8 @@ public:
         , m_table(std::move(table))
         , m_formId(formId)
     {
-        QSqlQuery q = db.query(QStringLiteral("select id,ord from %1 where bid=? order by ord,id").arg(m_table), {formId});
+        QSqlQuery q =
+            db.query(QStringLiteral("select id,ord from %1 where bid=? order by ord,id").arg(m_table), {formId});
         while (q.next()) {
             const int id = q.value(0).toInt();
             m_all.insert(id);
@@ -85,7 +86,8 @@ const QStringList &indicatorColumns()
     return columns;
 }
 
-QVariantList indicatorValues(const TCpItemData &item, const QString &caption, int ord, const QVariant &groupId, int formId)
+QVariantList indicatorValues(const TCpItemData &item, const QString &caption, int ord, const QVariant &groupId,
+                             int formId)
 {
     const int options = std::clamp(item.optionCount, 1, 4);
     QVariantList v{caption, item.weight, options};
@@ -113,8 +115,9 @@ void writeFormRow(Database &db, CpbRecord &form, bool isNew)
         insertCpb(db, form);
         return;
     }
-    QStringList columns{QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("khmethod"), QStringLiteral("mNum"),
-                        QStringLiteral("bzgb"), QStringLiteral("iNum"), QStringLiteral("qqItem2")};
+    QStringList columns{QStringLiteral("name"),   QStringLiteral("title"), QStringLiteral("khmethod"),
+                        QStringLiteral("mNum"),   QStringLiteral("bzgb"),  QStringLiteral("iNum"),
+                        QStringLiteral("qqItem2")};
     QVariantList values{form.name, form.title, form.khmethod, form.mNum, form.bzgb, form.iNum, form.qqItem2};
     for (int i = 0; i < 4; ++i) {
         columns << QStringLiteral("tbrlb%1").arg(i + 1) << QStringLiteral("qz%1").arg(i + 1);
@@ -208,16 +211,19 @@ Outcome saveCpbSet(Database &db, CpbRecord &form, LayoutChoice layout, const Ind
     for (const IndicatorEntry &entry : tree) {
         if (depth >= 1) {
             ++g;
-            const int groupId = groups.write(g, {QStringLiteral("iNum"), QStringLiteral("ord"), QStringLiteral("cpgName"), QStringLiteral("bid")},
-                                             {int(entry.children.size()), g, entry.caption, form.id});
+            const int groupId = groups.write(
+                g, {QStringLiteral("iNum"), QStringLiteral("ord"), QStringLiteral("cpgName"), QStringLiteral("bid")},
+                {int(entry.children.size()), g, entry.caption, form.id});
             for (const IndicatorEntry &child : entry.children) {
                 ++n;
-                indicators.write(n, indicatorColumns(), indicatorValues(itemOf(child), child.caption, n, groupId, form.id));
+                indicators.write(n, indicatorColumns(),
+                                 indicatorValues(itemOf(child), child.caption, n, groupId, form.id));
             }
         } else {
             ++n;
-            indicators.write(n, indicatorColumns(),
-                             indicatorValues(itemOf(entry), entry.caption, n, QVariant(QMetaType(QMetaType::Int)), form.id));
+            indicators.write(
+                n, indicatorColumns(),
+                indicatorValues(itemOf(entry), entry.caption, n, QVariant(QMetaType(QMetaType::Int)), form.id));
         }
     }
     groups.deleteSurplus(g);

@@ -82,8 +82,9 @@ std::optional<CpbRecord> readCpb(const Database &db, int id)
 
 void insertCpb(const Database &db, CpbRecord &r)
 {
-    QStringList columns{QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("khmethod"), QStringLiteral("dw"),
-                        QStringLiteral("mNum"), QStringLiteral("isold"), QStringLiteral("iNum")};
+    QStringList columns{QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("khmethod"),
+                        QStringLiteral("dw"),   QStringLiteral("mNum"),  QStringLiteral("isold"),
+                        QStringLiteral("iNum")};
     QVariantList values{r.name, r.title, r.khmethod, r.dw, r.mNum, r.isold, r.iNum};
     // The extended format leaves the layout, the list order and the grade columns unset.
     if (r.khmethod != 31) {
@@ -92,8 +93,8 @@ void insertCpb(const Database &db, CpbRecord &r)
         values << r.btype << r.bzgb << r.optNum1 << r.optNum2 << r.qqItem1 << r.qqItem2;
         const QString letters = QStringLiteral("abcd");
         for (int i = 0; i < 4; ++i) {
-            columns << QString(letters.at(i)) << letters.at(i) + QStringLiteral("zh") << letters.at(i) + QStringLiteral("v")
-                    << letters.at(i) + QStringLiteral("vzh");
+            columns << QString(letters.at(i)) << letters.at(i) + QStringLiteral("zh")
+                    << letters.at(i) + QStringLiteral("v") << letters.at(i) + QStringLiteral("vzh");
             values << r.answerCaptions[i] << r.overallCaptions[i] << r.answerValues[i] << r.overallValues[i];
         }
     }

@@ -41,7 +41,8 @@ CpDocSetting loadCpDocSetting(const Database &db, int formId)
     setting.outSel = VarInt(row.value(QStringLiteral("outSel")));
     setting.dwPos = CellPos::parse(VarText(row.value(QStringLiteral("dwPos"))), setting.dwPos);
     for (int i = 0; i < 4; ++i)
-        setting.tbrPos[i] = CellPos::parse(VarText(row.value(QStringLiteral("tbrPos%1").arg(i + 1))), setting.tbrPos[i]);
+        setting.tbrPos[i] =
+            CellPos::parse(VarText(row.value(QStringLiteral("tbrPos%1").arg(i + 1))), setting.tbrPos[i]);
     setting.dxPos = CellPos::parse(VarText(row.value(QStringLiteral("dxPos"))), setting.dxPos);
     setting.xmPos = CellPos::parse(VarText(row.value(QStringLiteral("xmPos"))), setting.xmPos);
     setting.dxDire = VarInt(row.value(QStringLiteral("dxDire")));

@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-SheetModel::SheetModel(QString title, QString unitLabel, int places, int perPlace, int optionsPerPosition, bool acceptsNames)
+SheetModel::SheetModel(QString title, QString unitLabel, int places, int perPlace, int optionsPerPosition,
+                       bool acceptsNames)
     : m_title(std::move(title))
     , m_unitLabel(std::move(unitLabel))
     , m_places(std::max(places, 1))

@@ -42,7 +42,7 @@ struct CategoryBox
 /// What the sheet's pop-up menu offers at a point of the sheet.
 struct SheetMenuContext
 {
-    bool available = false;      // the layout has a pop-up menu at all
+    bool available = false;       // the layout has a pop-up menu at all
     bool perRowAndColumn = false; // "本行…" and "本列…" exist (evaluatees as columns)
     int row = -1;                 // indicator under the point, -1 for none
     int column = -1;              // evaluatee place under the point, -1 for none

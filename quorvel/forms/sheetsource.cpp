@@ -14,7 +14,8 @@ std::optional<SheetSource> loadSheetSource(const Database &db, int formId)
         return std::nullopt;
     SheetSource source;
     source.form = *form;
-    QSqlQuery groups = db.query(QStringLiteral("select id,cpgName,iNum from tb_cpbg where bid=? order by ord"), {formId});
+    QSqlQuery groups =
+        db.query(QStringLiteral("select id,cpgName,iNum from tb_cpbg where bid=? order by ord"), {formId});
     while (groups.next())
         source.groups.push_back({groups.value(0).toInt(), VarText(groups.value(1)), VarInt(groups.value(2))});
     QSqlQuery items = db.query(QStringLiteral("select * from tb_cpbi where bid=? order by ord"), {formId});

@@ -12,8 +12,8 @@ constexpr int kHeaderHeight = 48;
 
 const std::array<QString, 4> &defaultAnswers()
 {
-    static const std::array<QString, 4> answers{QStringLiteral("满意"), QStringLiteral("比较满意"), QStringLiteral("不满意"),
-                                                QStringLiteral("不了解")};
+    static const std::array<QString, 4> answers{QStringLiteral("满意"), QStringLiteral("比较满意"),
+                                                QStringLiteral("不满意"), QStringLiteral("不了解")};
     return answers;
 }
 } // namespace
@@ -36,7 +36,8 @@ TBzCPFrame::TBzCPFrame(const SheetSource &source)
         QString caption = source.indicators.empty() ? QString() : source.indicators.front().idesc[j];
         if (caption.isEmpty())
             caption = defaultAnswers()[j];
-        addCell(QRect(answersLeft + j * kAnswerWidth, kGridTop + kHeaderHeight / 2, kAnswerWidth, kHeaderHeight / 2), caption);
+        addCell(QRect(answersLeft + j * kAnswerWidth, kGridTop + kHeaderHeight / 2, kAnswerWidth, kHeaderHeight / 2),
+                caption);
     }
     // The numbered and group cells reach 3 pixels below their rows.
     const int bottom = rowTop(n) + (n > 0 ? 3 : 0);
@@ -51,7 +52,8 @@ TBzCPFrame::TBzCPFrame(const SheetSource &source)
         }
     }
     for (int i = 0; i < n; ++i) {
-        addCell(QRect(textLeft, rowTop(i), kTextWidth, kRowStep), source.indicators[i].cpi, int(Qt::AlignLeft | Qt::AlignVCenter));
+        addCell(QRect(textLeft, rowTop(i), kTextWidth, kRowStep), source.indicators[i].cpi,
+                int(Qt::AlignLeft | Qt::AlignVCenter));
         std::vector<QRect> buttons;
         for (int j = 0; j < 4; ++j) {
             const int x = answersLeft + j * kAnswerWidth;

@@ -16,7 +16,8 @@ int gradeCount(const SheetSource &source)
 
 TMCPFrame::TMCPFrame(const SheetSource &source)
     : SheetModel(source.form.title.isEmpty() ? QStringLiteral("领 导 班 子 民 主 测 评 表") : source.form.title,
-                 QStringLiteral("单位名称："), std::clamp(source.form.mNum, 1, 32), 1, std::max(gradeCount(source), 1), true)
+                 QStringLiteral("单位名称："), std::clamp(source.form.mNum, 1, 32), 1, std::max(gradeCount(source), 1),
+                 true)
 {
     const int grades = gradeCount(source);
     const int columnsLeft = kLeft + kNameWidth;
@@ -24,7 +25,8 @@ TMCPFrame::TMCPFrame(const SheetSource &source)
     const int rowsTop = kGridTop + kHeaderHeight;
 
     addCell(QRect(kLeft, kGridTop, kNameWidth, kHeaderHeight), QStringLiteral("测评对象"));
-    addCell(QRect(columnsLeft, kGridTop, std::max(gridWidth, kHeaderCellWidth), kHeaderHeight / 2), QStringLiteral("评价意见"));
+    addCell(QRect(columnsLeft, kGridTop, std::max(gridWidth, kHeaderCellWidth), kHeaderHeight / 2),
+            QStringLiteral("评价意见"));
     for (int j = 0; j < grades; ++j) {
         addCell(QRect(columnsLeft + j * kColumnStep, kGridTop + kHeaderHeight / 2, kHeaderCellWidth, kHeaderHeight / 2),
                 source.indicators[j].cpi);

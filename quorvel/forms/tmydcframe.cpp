@@ -13,8 +13,8 @@ TMyDcFrame::TMyDcFrame(const SheetSource &source)
     : SheetModel(source.form.title.isEmpty() ? QStringLiteral("领 导 班 子 民 意 调 查 表") : source.form.title,
                  QStringLiteral("单位名称："), 1, int(source.indicators.size()), 4, false)
 {
-    static const std::array<QString, 4> defaults{QStringLiteral("满意"), QStringLiteral("比较满意"), QStringLiteral("不满意"),
-                                                 QStringLiteral("不了解")};
+    static const std::array<QString, 4> defaults{QStringLiteral("满意"), QStringLiteral("比较满意"),
+                                                 QStringLiteral("不满意"), QStringLiteral("不了解")};
     setUnitText(source.form.dw);
     setCategoryNamesAtBuild(source.form.tbrlb);
     const int n = int(source.indicators.size());
@@ -27,12 +27,14 @@ TMyDcFrame::TMyDcFrame(const SheetSource &source)
     addCell(QRect(answersLeft, kGridTop, 4 * kAnswerWidth, kHeaderHeight / 2), QStringLiteral("评价意见"));
     for (int j = 0; j < 4; ++j) {
         const QString caption = source.form.answerCaptions[j].isEmpty() ? defaults[j] : source.form.answerCaptions[j];
-        addCell(QRect(answersLeft + j * kAnswerWidth, kGridTop + kHeaderHeight / 2, kAnswerWidth, kHeaderHeight / 2), caption);
+        addCell(QRect(answersLeft + j * kAnswerWidth, kGridTop + kHeaderHeight / 2, kAnswerWidth, kHeaderHeight / 2),
+                caption);
     }
     for (int i = 0; i < n; ++i) {
         const int top = rowsTop + i * kRowStep;
         addCell(QRect(kLeft, top, kNumberWidth, kRowStep), QString::number(i + 1));
-        addCell(QRect(textLeft, top, kTextWidth, kRowStep), source.indicators[i].cpi, int(Qt::AlignLeft | Qt::AlignVCenter));
+        addCell(QRect(textLeft, top, kTextWidth, kRowStep), source.indicators[i].cpi,
+                int(Qt::AlignLeft | Qt::AlignVCenter));
         std::vector<QRect> buttons;
         for (int j = 0; j < 4; ++j) {
             const int x = answersLeft + j * kAnswerWidth;

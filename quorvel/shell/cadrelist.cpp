@@ -35,11 +35,12 @@ QList<QSqlRecord> readUnitPersons(const Database &source, int unitId)
     if (unitId == 0)
         return rows;
     // One placement per row: a person placed twice in the unit shows twice, as the list always did.
-    QSqlQuery q = source.query(QStringLiteral("select ") + cadrePersonColumns()
-                                   + QStringLiteral(",CnID,dwID,zwList,rzsjList,zwOrder,") + source.dialect().sqlAgeExpr()
-                                   + QStringLiteral("from tb_cadre a inner join tb_cadre_node b on a.CadreID=b.ZwCadreID "
-                                                    "where b.dwID=? order by zwOrder,CnID"),
-                               {unitId});
+    QSqlQuery q =
+        source.query(QStringLiteral("select ") + cadrePersonColumns()
+                         + QStringLiteral(",CnID,dwID,zwList,rzsjList,zwOrder,") + source.dialect().sqlAgeExpr()
+                         + QStringLiteral("from tb_cadre a inner join tb_cadre_node b on a.CadreID=b.ZwCadreID "
+                                          "where b.dwID=? order by zwOrder,CnID"),
+                     {unitId});
     while (q.next())
         rows << q.record();
     return rows;
@@ -77,37 +78,49 @@ void CadrePlacements::removeFromUnit(Database &db, int cadreId, int unitId)
 {
     Transaction tx(db);
     QList<int> orders;
-    QSqlQuery q = db.query(QStringLiteral("select zwOrder from tb_cadre_node where ZwCadreID=? and dwID=? order by zwOrder desc"),
-                           {cadreId, unitId});
+    QSqlQuery q =
+        db.query(QStringLiteral("select zwOrder from tb_cadre_node where ZwCadreID=? and dwID=? order by zwOrder desc"),
+                 {cadreId, unitId});
     while (q.next())
         orders << VarInt(q.value(0));
     db.execute(QStringLiteral("delete from tb_cadre_node where ZwCadreID=? and dwID=?"), {cadreId, unitId});
     for (int order : orders) // highest first, so each removed order closes its own gap
-        db.execute(QStringLiteral("update tb_cadre_node set zwOrder=zwOrder-1 where zwOrder>? and dwID=?"), {order, unitId});
+        db.execute(QStringLiteral("update tb_cadre_node set zwOrder=zwOrder-1 where zwOrder>? and dwID=?"),
+                   {order, unitId});
     tx.commit();
 }
 
 void CadrePlacements::deleteCompletely(Database &db, int cadreId)
 {
     Transaction tx(db);
-    struct Placement { int unit; int order; };
+    struct Placement
+    {
+        int unit;
+        int order;
+    };
     QList<Placement> placements;
-    QSqlQuery q = db.query(QStringLiteral("select dwID,zwOrder from tb_cadre_node where ZwCadreID=? order by zwOrder desc"),
-                           {cadreId});
+    QSqlQuery q = db.query(
+        QStringLiteral("select dwID,zwOrder from tb_cadre_node where ZwCadreID=? order by zwOrder desc"), {cadreId});
     while (q.next())
         placements.append({VarInt(q.value(0)), VarInt(q.value(1))});
     db.execute(QStringLiteral("delete from tb_cadre_node where ZwCadreID=?"), {cadreId});
     db.execute(QStringLiteral("delete from tb_cadre where CadreID=?"), {cadreId});
     for (const Placement &p : placements)
-        db.execute(QStringLiteral("update tb_cadre_node set zwOrder=zwOrder-1 where zwOrder>? and dwID=?"), {p.order, p.unit});
+        db.execute(QStringLiteral("update tb_cadre_node set zwOrder=zwOrder-1 where zwOrder>? and dwID=?"),
+                   {p.order, p.unit});
     tx.commit();
 }
 
 bool CadrePlacements::move(Database &db, int unitId, int cnId, Direction direction)
 {
-    struct Row { int cnId; int order; };
+    struct Row
+    {
+        int cnId;
+        int order;
+    };
     QList<Row> rows;
-    QSqlQuery q = db.query(QStringLiteral("select CnID,zwOrder from tb_cadre_node where dwID=? order by zwOrder,CnID"), {unitId});
+    QSqlQuery q =
+        db.query(QStringLiteral("select CnID,zwOrder from tb_cadre_node where dwID=? order by zwOrder,CnID"), {unitId});
     while (q.next())
         rows.append({VarInt(q.value(0)), VarInt(q.value(1))});
     int index = -1;

@@ -117,7 +117,8 @@ CadreSaveRules::SaveResult CadreSaveRules::save(Database &db, int cadreId, Cadre
     QVariantList values;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         for (const QString &column : tableColumns) {
-            if (column.compare(it.key(), Qt::CaseInsensitive) == 0 && column.compare(u"CadreID", Qt::CaseInsensitive) != 0) {
+            if (column.compare(it.key(), Qt::CaseInsensitive) == 0
+                && column.compare(u"CadreID", Qt::CaseInsensitive) != 0) {
                 columns << column;
                 values << it.value();
                 break;

@@ -73,15 +73,18 @@ QStringList CustomCondition::listValues(int field)
     if (field < 0 || field >= fields.size())
         return {};
     if (QStringView(fields.at(field).column) == u"mz")
-        return QStringLiteral(
-                   "汉族 蒙古族 回族 藏族 维吾尔族 苗族 彝族 壮族 布依族 朝鲜族 满族 侗族 瑶族 白族 土家族 哈尼族 哈萨克族 傣族 "
-                   "黎族 傈僳族 佤族 畲族 高山族 拉祜族 水族 东乡族 纳西族 景颇族 柯尔克孜族 土族 达斡尔族 仫佬族 羌族 布朗族 "
-                   "撒拉族 毛南族 仡佬族 锡伯族 阿昌族 普米族 塔吉克族 怒族 乌孜别克族 俄罗斯族 鄂温克族 德昂族 保安族 裕固族 "
-                   "京族 塔塔尔族 独龙族 鄂伦春族 赫哲族 门巴族 珞巴族 基诺族 其他 外国血统")
+        return QStringLiteral("汉族 蒙古族 回族 藏族 维吾尔族 苗族 彝族 壮族 布依族 朝鲜族 满族 侗族 瑶族 白族 土家族 "
+                              "哈尼族 哈萨克族 傣族 "
+                              "黎族 傈僳族 佤族 畲族 高山族 拉祜族 水族 东乡族 纳西族 景颇族 柯尔克孜族 土族 达斡尔族 "
+                              "仫佬族 羌族 布朗族 "
+                              "撒拉族 毛南族 仡佬族 锡伯族 阿昌族 普米族 塔吉克族 怒族 乌孜别克族 俄罗斯族 鄂温克族 "
+                              "德昂族 保安族 裕固族 "
+                              "京族 塔塔尔族 独龙族 鄂伦春族 赫哲族 门巴族 珞巴族 基诺族 其他 外国血统")
             .split(u' ');
     if (QStringView(fields.at(field).column) == u"zzmm")
-        return QStringLiteral("中共党员 中共预备党员 共青团员 民革党员 民盟盟员 民建会员 民进会员 农工党党员 致公党党员 "
-                              "九三学社社员 台盟盟员 无党派民主人士 群众 其他")
+        return QStringLiteral(
+                   "中共党员 中共预备党员 共青团员 民革党员 民盟盟员 民建会员 民进会员 农工党党员 致公党党员 "
+                   "九三学社社员 台盟盟员 无党派民主人士 群众 其他")
             .split(u' ');
     return {};
 }
@@ -123,11 +126,13 @@ SqlFilter CustomCondition::fragment(const Database &db) const
             return {column + QStringLiteral("=?"), {value}};
         }
         if (opText == u"不等于")
-            return {QStringLiteral("(") + column + QStringLiteral("<>?) or (") + isBlank + QStringLiteral(")"), {value}};
+            return {QStringLiteral("(") + column + QStringLiteral("<>?) or (") + isBlank + QStringLiteral(")"),
+                    {value}};
         return {column + QStringLiteral(" like ?"), {u'%' + value + u'%'}};
     case Kind::Month: {
-        const QString sqlOp = opText == u"早于等于" ? QStringLiteral("<=") : opText == u"晚于等于" ? QStringLiteral(">=")
-                                                                                                    : QStringLiteral("=");
+        const QString sqlOp = opText == u"早于等于"   ? QStringLiteral("<=")
+                              : opText == u"晚于等于" ? QStringLiteral(">=")
+                                                      : QStringLiteral("=");
         return {column + sqlOp + u'?', {monthTextToDate(value)}};
     }
     case Kind::Education: {
@@ -139,8 +144,9 @@ SqlFilter CustomCondition::fragment(const Database &db) const
     }
     case Kind::Grade: {
         // The grade column is text; the value is bound as text and compared as such.
-        const QString sqlOp = opText == u"高于等于" ? QStringLiteral(">=") : opText == u"低于等于" ? QStringLiteral("<=")
-                                                                                                  : QStringLiteral("=");
+        const QString sqlOp = opText == u"高于等于"   ? QStringLiteral(">=")
+                              : opText == u"低于等于" ? QStringLiteral("<=")
+                                                      : QStringLiteral("=");
         return {column + sqlOp + u'?', {value}};
     }
     }
@@ -150,7 +156,8 @@ SqlFilter CustomCondition::fragment(const Database &db) const
 ConditionSearch::Built ConditionSearch::build(const Database &db, QDate today) const
 {
     if (ageOperator == AgeOperator::Between && (ageFrom.isEmpty() || ageTo.isEmpty()))
-        return {Outcome::refused(QStringLiteral("年龄输入不完整")), ageTo.isEmpty() ? Focus::AgeTo : Focus::AgeFrom, {}};
+        return {
+            Outcome::refused(QStringLiteral("年龄输入不完整")), ageTo.isEmpty() ? Focus::AgeTo : Focus::AgeFrom, {}};
     QDate reference = today;
     if (!referenceNow) {
         reference = monthTextToDate(referenceMonth, today);
@@ -171,8 +178,9 @@ ConditionSearch::Built ConditionSearch::build(const Database &db, QDate today) c
         QVariantList ids;
         for (int id : unitIds)
             ids << id;
-        append(c, QStringLiteral("(CadreID in (select ZwCadreID from tb_cadre_node where dwID in (") + marks(ids.size())
-                      + QStringLiteral("))) and "),
+        append(c,
+               QStringLiteral("(CadreID in (select ZwCadreID from tb_cadre_node where dwID in (") + marks(ids.size())
+                   + QStringLiteral("))) and "),
                ids);
     }
     if (!name.isEmpty()) {
@@ -209,15 +217,18 @@ ConditionSearch::Built ConditionSearch::build(const Database &db, QDate today) c
         if (levelOperator == LevelOperator::EqualExact) {
             append(c, QStringLiteral("(zwjb=?) and "), {level});
         } else {
-            const int n = LookupInt(db, QStringLiteral("zjmc"), QStringLiteral("level1"), QStringLiteral("tb_zj"), level);
-            const QString op = levelOperator == LevelOperator::AtLeast ? QStringLiteral("<=")
-                             : levelOperator == LevelOperator::AtMost  ? QStringLiteral(">=")
-                                                                       : QStringLiteral("=");
-            append(c, QStringLiteral("(zwjb in (select zjmc from tb_zj where level1") + op + QStringLiteral("?)) and "), {n});
+            const int n =
+                LookupInt(db, QStringLiteral("zjmc"), QStringLiteral("level1"), QStringLiteral("tb_zj"), level);
+            const QString op = levelOperator == LevelOperator::AtLeast  ? QStringLiteral("<=")
+                               : levelOperator == LevelOperator::AtMost ? QStringLiteral(">=")
+                                                                        : QStringLiteral("=");
+            append(c, QStringLiteral("(zwjb in (select zjmc from tb_zj where level1") + op + QStringLiteral("?)) and "),
+                   {n});
         }
     }
     if (!postName.isEmpty())
-        append(c, QStringLiteral("(CadreID in (select ZwCadreID from tb_cadre_zw where status=1 and zwmc=?)) and "), {postName});
+        append(c, QStringLiteral("(CadreID in (select ZwCadreID from tb_cadre_zw where status=1 and zwmc=?)) and "),
+               {postName});
     append(c, QStringLiteral(" (classid=?) and"), {state});
     for (const CustomCondition &condition : custom) {
         const SqlFilter f = condition.fragment(db);
@@ -232,7 +243,7 @@ ConditionSearch::Built ConditionSearch::build(const Database &db, QDate today) c
 QList<QSqlRecord> ConditionSearch::run(const Database &source, const SqlFilter &where)
 {
     QString sql = QStringLiteral("select ") + cadrePersonColumns() + u',' + source.dialect().sqlAgeExpr()
-                + QStringLiteral("from tb_cadre");
+                  + QStringLiteral("from tb_cadre");
     if (!where.sql.isEmpty())
         sql += QStringLiteral(" where ") + where.sql;
     QList<QSqlRecord> rows;

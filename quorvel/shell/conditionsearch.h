@@ -33,8 +33,8 @@ struct CustomField
 /// is always bound.
 struct CustomCondition
 {
-    int field = -1;    // index into customFields()
-    int op = 0;        // index into operatorsFor(kind)
+    int field = -1; // index into customFields()
+    int op = 0;     // index into operatorsFor(kind)
     QString value;
 
     /// The fields in the order of the field box.
@@ -56,14 +56,14 @@ struct CustomCondition
 /// The inputs of the condition search window.
 struct ConditionSearch
 {
-    enum class AgeOperator { AtLeast, Equal, AtMost, Between };     // 大于等于, 等于, 小于等于, 介于
+    enum class AgeOperator { AtLeast, Equal, AtMost, Between }; // 大于等于, 等于, 小于等于, 介于
     enum class LevelOperator { None, AtLeast, EqualWithPeers, AtMost, EqualExact };
 
-    int state = 0;          // 0 在职, 1 离退, 2 调出
-    int categories = 0;     // bits 1 领导干部, 2 非领导干部, 4 后备干部, 8 其他
-    QList<int> unitIds;     // checked units, in tree order
+    int state = 0;      // 0 在职, 1 离退, 2 调出
+    int categories = 0; // bits 1 领导干部, 2 非领导干部, 4 后备干部, 8 其他
+    QList<int> unitIds; // checked units, in tree order
     QString name;
-    QString sex;            // empty, "男" or "女"
+    QString sex; // empty, "男" or "女"
     AgeOperator ageOperator = AgeOperator::Equal;
     QString ageFrom;
     QString ageTo;

@@ -64,13 +64,16 @@ QString PersonSearch::namePattern(const QString &text)
 QList<QSqlRecord> PersonSearch::showAll(const Database &source, int state, const QString &unitPath)
 {
     if (!unitPath.isEmpty()) {
-        return readAll(source,
-                       QStringLiteral("select CadreID,checked,xm,xb,xrz from tb_cadre a inner join tb_cadre_node b on "
-                                      "a.CadreID=b.ZwCadreID where b.dwID in (select ID from tb_department where dwIndex "
-                                      "like ?) order by dwID,zwOrder"),
-                       {unitPath + u'%'});
+        return readAll(
+            source,
+            QStringLiteral("select CadreID,checked,xm,xb,xrz from tb_cadre a inner join tb_cadre_node b on "
+                           "a.CadreID=b.ZwCadreID where b.dwID in (select ID from tb_department where dwIndex "
+                           "like ?) order by dwID,zwOrder"),
+            {unitPath + u'%'});
     }
-    return readAll(source, QStringLiteral("select ") + kPickerColumns + QStringLiteral(" from tb_cadre where classid=? order by py"),
+    return readAll(source,
+                   QStringLiteral("select ") + kPickerColumns
+                       + QStringLiteral(" from tb_cadre where classid=? order by py"),
                    {state});
 }
 
@@ -81,15 +84,18 @@ QList<QSqlRecord> PersonSearch::byName(const Database &source, int state, const 
     QVariantList params{state};
     const QString condition = nameCondition(text, false, &params);
     return readAll(source,
-                   QStringLiteral("select ") + kPickerColumns + QStringLiteral(" from tb_cadre where classid=? and ") + condition
-                       + QStringLiteral(" order by py"),
+                   QStringLiteral("select ") + kPickerColumns + QStringLiteral(" from tb_cadre where classid=? and ")
+                       + condition + QStringLiteral(" order by py"),
                    params);
 }
 
 QString PersonSearch::normalizeNameList(const QString &text)
 {
     QString t = text;
-    t.replace(u'，', u'\n').replace(u'、', u'\n').replace(u',', u'\n').replace(QStringLiteral("\r"), QStringLiteral("\n"));
+    t.replace(u'，', u'\n')
+        .replace(u'、', u'\n')
+        .replace(u',', u'\n')
+        .replace(QStringLiteral("\r"), QStringLiteral("\n"));
     QStringList lines;
     for (const QString &line : t.split(u'\n')) {
         const QString name = line.trimmed();
@@ -123,10 +129,11 @@ PersonSearch::NameListResult PersonSearch::byNameList(const Database &source, co
         QString marks = QStringLiteral("?");
         for (qsizetype i = 1; i < slice.size(); ++i)
             marks += QStringLiteral(",?");
-        result.rows += readAll(source,
-                               QStringLiteral("select CadreID,checked,xm,xb,zwjb,xrz,A3827,py from tb_cadre where xm in (")
-                                   + marks + QStringLiteral(") order by py,CadreID"),
-                               params);
+        result.rows +=
+            readAll(source,
+                    QStringLiteral("select CadreID,checked,xm,xb,zwjb,xrz,A3827,py from tb_cadre where xm in (") + marks
+                        + QStringLiteral(") order by py,CadreID"),
+                    params);
     }
     std::stable_sort(result.rows.begin(), result.rows.end(), [](const QSqlRecord &a, const QSqlRecord &b) {
         return VarText(a.value(QStringLiteral("py"))) < VarText(b.value(QStringLiteral("py")));

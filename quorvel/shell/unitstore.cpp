@@ -17,14 +17,15 @@ constexpr int kMaxSiblingOrder = 0xFF;
 UnitRow unitFrom(const QSqlQuery &q)
 {
     const QSqlRecord r = q.record();
-    return {VarInt(r.value(QStringLiteral("ID"))), VarText(r.value(QStringLiteral("name"))),
+    return {VarInt(r.value(QStringLiteral("ID"))),       VarText(r.value(QStringLiteral("name"))),
             VarInt(r.value(QStringLiteral("parentID"))), VarInt(r.value(QStringLiteral("dwOrder"))),
-            VarInt(r.value(QStringLiteral("dwlevel"))), VarText(r.value(QStringLiteral("dwIndex")))};
+            VarInt(r.value(QStringLiteral("dwlevel"))),  VarText(r.value(QStringLiteral("dwIndex")))};
 }
 
 bool readUnit(const Database &db, int id, UnitRow *unit)
 {
-    QSqlQuery q = db.query(QStringLiteral("select ID,name,parentID,dwOrder,dwlevel,dwIndex from tb_department where ID=?"), {id});
+    QSqlQuery q =
+        db.query(QStringLiteral("select ID,name,parentID,dwOrder,dwlevel,dwIndex from tb_department where ID=?"), {id});
     if (!q.next())
         return false;
     *unit = unitFrom(q);
@@ -41,7 +42,8 @@ QString UnitStore::orderSegment(int order)
 QList<UnitRow> UnitStore::readUnits(const Database &source)
 {
     QList<UnitRow> units;
-    QSqlQuery q = source.query(QStringLiteral("select ID,name,parentID,dwOrder,dwlevel,dwIndex from tb_department order by dwIndex,ID"));
+    QSqlQuery q = source.query(
+        QStringLiteral("select ID,name,parentID,dwOrder,dwlevel,dwIndex from tb_department order by dwIndex,ID"));
     while (q.next())
         units << unitFrom(q);
     return units;
@@ -84,20 +86,26 @@ UnitSaveResult UnitStore::save(Database &db, const UnitInput &input)
     const QString py1 = PinyinInitials(input.name, true);
 
     if (adding) {
-        unit.id = int(db.insert(QStringLiteral("tb_department"),
-                                {QStringLiteral("name"), QStringLiteral("parentID"), QStringLiteral("dwOrder"),
-                                 QStringLiteral("dwlevel"), QStringLiteral("dwIndex"), QStringLiteral("py1"),
-                                 QStringLiteral("isDep"), QStringLiteral("status")},
-                                {unit.name, unit.parentId, unit.dwOrder, unit.dwlevel, unit.dwIndex, py1, true, 0},
-                                QStringLiteral("ID")));
+        unit.id = int(db.insert(
+            QStringLiteral("tb_department"),
+            {QStringLiteral("name"), QStringLiteral("parentID"), QStringLiteral("dwOrder"), QStringLiteral("dwlevel"),
+             QStringLiteral("dwIndex"), QStringLiteral("py1"), QStringLiteral("isDep"), QStringLiteral("status")},
+            {unit.name, unit.parentId, unit.dwOrder, unit.dwlevel, unit.dwIndex, py1, true, 0}, QStringLiteral("ID")));
     } else {
-        db.execute(QStringLiteral("update tb_department set name=?,parentID=?,dwOrder=?,dwlevel=?,dwIndex=?,py1=?,isDep=?,status=? where ID=?"),
+        db.execute(QStringLiteral("update tb_department set "
+                                  "name=?,parentID=?,dwOrder=?,dwlevel=?,dwIndex=?,py1=?,isDep=?,status=? where ID=?"),
                    {unit.name, unit.parentId, unit.dwOrder, unit.dwlevel, unit.dwIndex, py1, true, 0, unit.id});
         if (placeAnew && !stored.dwIndex.isEmpty()) {
             // The descendants move with the unit: new path prefix, depth shifted alike.
-            QSqlQuery q = db.query(QStringLiteral("select ID,dwIndex,dwlevel from tb_department where dwIndex like ? and ID<>?"),
-                                   {stored.dwIndex + u'%', unit.id});
-            struct Move { int id; QString path; int level; };
+            QSqlQuery q =
+                db.query(QStringLiteral("select ID,dwIndex,dwlevel from tb_department where dwIndex like ? and ID<>?"),
+                         {stored.dwIndex + u'%', unit.id});
+            struct Move
+            {
+                int id;
+                QString path;
+                int level;
+            };
             QList<Move> moves;
             const int levelShift = unit.dwlevel - stored.dwlevel;
             while (q.next()) {
@@ -105,7 +113,8 @@ UnitSaveResult UnitStore::save(Database &db, const UnitInput &input)
                               VarInt(q.value(2)) + levelShift});
             }
             for (const Move &m : moves)
-                db.execute(QStringLiteral("update tb_department set dwIndex=?,dwlevel=? where ID=?"), {m.path, m.level, m.id});
+                db.execute(QStringLiteral("update tb_department set dwIndex=?,dwlevel=? where ID=?"),
+                           {m.path, m.level, m.id});
         }
     }
     tx.commit();
@@ -124,7 +133,8 @@ int UnitStore::remove(Database &db, int id)
         db.execute(QStringLiteral("delete from tb_department where ID=?"), {id});
     } else {
         const QString pattern = unit.dwIndex + u'%';
-        db.execute(QStringLiteral("delete from tb_cadre_node where dwID in (select ID from tb_department where dwIndex like ?)"),
+        db.execute(QStringLiteral(
+                       "delete from tb_cadre_node where dwID in (select ID from tb_department where dwIndex like ?)"),
                    {pattern});
         db.execute(QStringLiteral("delete from tb_department where dwIndex like ?"), {pattern});
     }

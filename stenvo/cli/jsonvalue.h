@@ -11,19 +11,41 @@ namespace stenvo::cli {
 
 // A JSON value that keeps the order in which object members were added and prints
 // reals in their shortest form that reads back to the same double.
-class JsonValue {
+class JsonValue
+{
 public:
     using Array = std::vector<JsonValue>;
     using Members = std::vector<std::pair<std::string, JsonValue>>;
 
     JsonValue() = default; // null
-    JsonValue(bool value) : m_value(value) {}
-    JsonValue(int value) : m_value(static_cast<std::int64_t>(value)) {}
-    JsonValue(std::int64_t value) : m_value(value) {}
-    JsonValue(std::uint64_t value) : m_value(static_cast<std::int64_t>(value)) {}
-    JsonValue(double value) : m_value(value) {}
-    JsonValue(std::u16string text) : m_value(std::move(text)) {}
-    JsonValue(const char16_t *text) : m_value(std::u16string(text)) {}
+    JsonValue(bool value)
+        : m_value(value)
+    {
+    }
+    JsonValue(int value)
+        : m_value(static_cast<std::int64_t>(value))
+    {
+    }
+    JsonValue(std::int64_t value)
+        : m_value(value)
+    {
+    }
+    JsonValue(std::uint64_t value)
+        : m_value(static_cast<std::int64_t>(value))
+    {
+    }
+    JsonValue(double value)
+        : m_value(value)
+    {
+    }
+    JsonValue(std::u16string text)
+        : m_value(std::move(text))
+    {
+    }
+    JsonValue(const char16_t *text)
+        : m_value(std::u16string(text))
+    {
+    }
     // ASCII or UTF-8 text.
     static JsonValue fromUtf8(std::string_view text);
     static JsonValue array(Array items = {});
@@ -39,8 +61,14 @@ public:
     std::string toIndented() const;
 
 private:
-    struct ArrayTag { Array items; };
-    struct ObjectTag { Members members; };
+    struct ArrayTag
+    {
+        Array items;
+    };
+    struct ObjectTag
+    {
+        Members members;
+    };
     void write(std::string &out, int indent, int depth) const;
 
     std::variant<std::monostate, bool, std::int64_t, double, std::u16string, ArrayTag, ObjectTag> m_value;

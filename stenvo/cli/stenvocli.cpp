@@ -20,15 +20,14 @@ namespace stenvo::cli {
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage:\n"
-    "  stenvo-cli dump FILE.tpl\n"
-    "  stenvo-cli rewrite IN.tpl OUT.tpl\n"
-    "  stenvo-cli analyse PICTURE [--pcx OUT.pcx]\n"
-    "  stenvo-cli frame PICTURE\n"
-    "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
-    "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
-    "                 [--match-type T] [--template-number T] OUT.tpl\n";
+constexpr const char *kUsage = "usage:\n"
+                               "  stenvo-cli dump FILE.tpl\n"
+                               "  stenvo-cli rewrite IN.tpl OUT.tpl\n"
+                               "  stenvo-cli analyse PICTURE [--pcx OUT.pcx]\n"
+                               "  stenvo-cli frame PICTURE\n"
+                               "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
+                               "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
+                               "                 [--match-type T] [--template-number T] OUT.tpl\n";
 
 int usage(std::ostream &err)
 {

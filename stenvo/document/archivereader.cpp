@@ -18,7 +18,8 @@ constexpr std::string_view kRecItemClass = "CRecItem";
 } // namespace
 
 ArchiveReader::ArchiveReader(std::span<const std::uint8_t> data, LegacyTextDecoder decoder)
-    : m_data(data), m_decoder(decoder ? std::move(decoder) : LegacyTextDecoder(decodeAsciiOnly))
+    : m_data(data)
+    , m_decoder(decoder ? std::move(decoder) : LegacyTextDecoder(decodeAsciiOnly))
 {
 }
 
@@ -187,8 +188,7 @@ ArchiveReader::ObjectClass ArchiveReader::readObjectStart()
         }
         // Objects are never written twice, so a reference to an object is as
         // malformed as an index that was never assigned.
-        if (!isClass || index == 0 || index >= m_indexKinds.size()
-            || m_indexKinds[index] == IndexKind::Object)
+        if (!isClass || index == 0 || index >= m_indexKinds.size() || m_indexKinds[index] == IndexKind::Object)
             fail(TplError::BadIndex);
         kind = m_indexKinds[index];
     }

@@ -12,7 +12,8 @@
 namespace stenvo {
 
 // Thrown inside the archive reader only; TplFile turns it into a TplError.
-struct ArchiveFailure {
+struct ArchiveFailure
+{
     TplError error;
 };
 
@@ -20,7 +21,8 @@ struct ArchiveFailure {
 // bounded by the bytes left: a declared length or count that cannot fit in them is
 // an early end, so a hostile file can neither overrun the buffer nor make the
 // reader allocate more than the file's own size justifies.
-class ArchiveReader {
+class ArchiveReader
+{
 public:
     enum class ObjectClass { Absent, OutPutItem, RecItem };
 

@@ -11,7 +11,8 @@ namespace stenvo {
 // Writes the primitives of the template archive into a byte buffer: little-endian
 // integers, IEEE doubles, UTF-16 texts with their length prefix, counts with their
 // long form, and class references with the archive's shared index counter.
-class ArchiveWriter {
+class ArchiveWriter
+{
 public:
     void writeU8(std::uint8_t value);
     void writeU16(std::uint16_t value);

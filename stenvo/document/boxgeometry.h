@@ -10,7 +10,8 @@ namespace stenvo {
 // Position and size of a box relative to the table frame of its sheet image.
 // The four margins are authoritative; the pixel box is derived from them.
 // Defaults are those of a document that never had an A/B mark: reals 0, pixels -1.
-struct BoxGeometry {
+struct BoxGeometry
+{
     double rightOffset = 0.0;
     double bottomOffset = 0.0;
     double widthRatio = 0.0;

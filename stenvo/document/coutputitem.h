@@ -10,7 +10,8 @@ namespace stenvo {
 
 // One output item: a field of the recognition program's output, made of
 // recognition items. The integer codes are stored as the recognition program reads them.
-class COutPutItem {
+class COutPutItem
+{
 public:
     std::u16string name;
     std::int32_t uniqueKey = 0;       // 1: identifies the sheet
@@ -22,9 +23,9 @@ public:
     std::int32_t bottomRightCol = 0;
     std::u16string spareText;
     std::int32_t replaceBlank = 0;
-    std::int32_t multiMode = 0;       // 0 several marks allowed, 1 several marks give "*"
+    std::int32_t multiMode = 0; // 0 several marks allowed, 1 several marks give "*"
     std::int32_t replaceMultiple = 0;
-    std::int32_t surveyKey = 0;       // 1: survey identification field
+    std::int32_t surveyKey = 0; // 1: survey identification field
     std::vector<CRecItem> recItems;
 
     bool operator==(const COutPutItem &) const = default;

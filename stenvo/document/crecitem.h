@@ -10,7 +10,8 @@ namespace stenvo {
 // A recognition item: one group of answer boxes (typically one question). Each side
 // has its own list of points; keeping one record per point keeps the 19 stored
 // arrays of a side equally long by construction.
-class CRecItem {
+class CRecItem
+{
 public:
     std::vector<RecPoint> sideA;
     std::vector<RecPoint> sideB;

@@ -15,28 +15,32 @@
 namespace stenvo {
 
 // The decoded image of one side and its table frame; run-time state, never stored.
-struct SheetSide {
+struct SheetSide
+{
     std::optional<GreyImage> image; // 8-bit grey; absent without side or when decoding failed
     TableFrame frame;               // -1 until detected
 };
 
 // Editing state of the open template that the file does not keep.
-struct EditorState {
-    bool editSideB = false;   // the editor shows and edits side B
-    bool abMarkMode = false;  // the next box drawn on side B sets the A/B mark
-    bool abMarkInked = true;  // the last measurement of the A/B mark found ink and a clean outline
+struct EditorState
+{
+    bool editSideB = false;  // the editor shows and edits side B
+    bool abMarkMode = false; // the next box drawn on side B sets the A/B mark
+    bool abMarkInked = true; // the last measurement of the A/B mark found ink and a clean outline
     double expandHorizontal = 0.1;
     double expandVertical = 0.1;
 };
 
 // The open template: its stored content, the decoded side images with their frames,
 // the editing state, the one-level undo snapshot and the modified flag.
-class CStenvoDoc {
+class CStenvoDoc
+{
 public:
     // The outcome of opening a file. `opened` false means the file could not be read
     // (message in `error`, the document is then empty); `imagesReady` false means the
     // post-load step failed and the views show no sheet (no tree rebuild).
-    struct OpenResult {
+    struct OpenResult
+    {
         bool opened = false;
         bool imagesReady = false;
         std::string error;

@@ -42,8 +42,7 @@ NewTableCheck checkNewTablePictures(const GreyImage &pictureA, const GreyImage *
     return check;
 }
 
-bool createNewTable(CStenvoDoc &doc, const NewTableFields &fields, const GreyImage &pictureA,
-                    const GreyImage *pictureB)
+bool createNewTable(CStenvoDoc &doc, const NewTableFields &fields, const GreyImage &pictureA, const GreyImage *pictureB)
 {
     doc.newDocument();
     TemplateContent &content = doc.content();

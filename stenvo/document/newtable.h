@@ -11,7 +11,8 @@
 namespace stenvo {
 
 // What the new-table dialog collects besides the pictures.
-struct NewTableFields {
+struct NewTableFields
+{
     std::u16string name;
     std::u16string description;
     std::u16string matchType;
@@ -20,7 +21,8 @@ struct NewTableFields {
 };
 
 // The outcome of checking the pictures before the dialog closes.
-struct NewTableCheck {
+struct NewTableCheck
+{
     bool ok = false;
     Side failedSide = Side::A;
     SideStage failedStage = SideStage::Load;

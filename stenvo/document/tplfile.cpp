@@ -219,8 +219,8 @@ std::vector<std::uint8_t> TplFile::toBytes(const TemplateContent &c)
         out.writeI32(s);
     out.writeBool(c.hasSecondary);
     const BoxGeometry &m = c.abMark;
-    for (double v : {m.rightOffset, m.bottomOffset, m.widthRatio, m.heightRatio, m.topMargin,
-                     m.bottomMargin, m.leftMargin, m.rightMargin})
+    for (double v : {m.rightOffset, m.bottomOffset, m.widthRatio, m.heightRatio, m.topMargin, m.bottomMargin,
+                     m.leftMargin, m.rightMargin})
         out.writeF64(v);
     for (std::int32_t v : {m.top, m.bottom, m.left, m.right})
         out.writeI32(v);
@@ -253,8 +253,7 @@ bool TplFile::setError(TplError error, std::string_view fileName)
     return error == TplError::None;
 }
 
-bool TplFile::readBytes(std::span<const std::uint8_t> bytes, TemplateContent &content,
-                        std::string_view fileName)
+bool TplFile::readBytes(std::span<const std::uint8_t> bytes, TemplateContent &content, std::string_view fileName)
 {
     try {
         ArchiveReader in(bytes, m_decoder);

@@ -15,10 +15,14 @@ namespace stenvo {
 // Reader and writer of TPL template files: one serialised document, no header,
 // read and written field by field in the archive layout the recognition program reads.
 // No exception leaves this class; failures are reported by result and errorString().
-class TplFile {
+class TplFile
+{
 public:
     TplFile() = default;
-    explicit TplFile(LegacyTextDecoder decoder) : m_decoder(std::move(decoder)) {}
+    explicit TplFile(LegacyTextDecoder decoder)
+        : m_decoder(std::move(decoder))
+    {
+    }
 
     // Reads `path` into `content`. On failure `content` is left untouched.
     bool read(const std::filesystem::path &path, TemplateContent &content);
@@ -26,8 +30,7 @@ public:
     bool write(const std::filesystem::path &path, const TemplateContent &content);
 
     // The same on bytes in memory; `fileName` only fills the message.
-    bool readBytes(std::span<const std::uint8_t> bytes, TemplateContent &content,
-                   std::string_view fileName = {});
+    bool readBytes(std::span<const std::uint8_t> bytes, TemplateContent &content, std::string_view fileName = {});
     static std::vector<std::uint8_t> toBytes(const TemplateContent &content);
 
     TplError error() const { return m_error; }

@@ -7,7 +7,8 @@ namespace stenvo {
 // A band: a maximal run of consecutive rows (or columns) holding ink, given by its
 // first and last line in the order of the scan that found it, counted from the edge
 // where that scan starts (rows from the bottom for BottomUp, from the right for RightToLeft).
-struct Band {
+struct Band
+{
     int first = -1;
     int last = -1;
 };
@@ -22,10 +23,11 @@ enum class BandScan {
 
 enum class RowPart { Full, LeftHalf, RightHalf };
 
-struct BandFilterResult {
-    int kept = 0;      // bands long enough; zero means the filter failed
-    Band lastKept;     // the band kept last in scan order
-    Band lastJudged;   // the band judged last, kept or painted
+struct BandFilterResult
+{
+    int kept = 0;    // bands long enough; zero means the filter failed
+    Band lastKept;   // the band kept last in scan order
+    Band lastJudged; // the band judged last, kept or painted
 };
 
 // Scans the lines, judges each band when the first line without ink after it is

@@ -34,7 +34,8 @@ BoxMeasurement measureBox(const GreyImage &image, const PixelBox &box)
     if (blackCount == 0)
         return m;
 
-    const float area = static_cast<float>((static_cast<long long>(x2) - x1 + 1) * (static_cast<long long>(y2) - y1 + 1));
+    const float area =
+        static_cast<float>((static_cast<long long>(x2) - x1 + 1) * (static_cast<long long>(y2) - y1 + 1));
     const long long boxWidth = static_cast<long long>(x2) - x1 + 1;
     m.result = true;
     m.inkRatio = static_cast<float>(blackCount) / area;
@@ -51,7 +52,8 @@ BoxMeasurement measureBox(const GreyImage &image, const PixelBox &box)
     // eight neighbours of any pixel can be visited without bounds checks.
     const int pw = iw + 2;
     thread_local std::vector<std::uint8_t> mask;
-    struct Pixel {
+    struct Pixel
+    {
         int at, x, y; // index into the mask and its column and row there
     };
     thread_local std::vector<Pixel> stack;

@@ -7,9 +7,10 @@ namespace stenvo {
 
 // What a box holds on the working image. Black is a pixel equal to 0; pixels outside
 // the image count as white.
-struct BoxMeasurement {
-    bool result = false;       // the box holds black pixels (and y2 >= y1)
-    bool outlineClean = true;  // no black pixel on the box's outline
+struct BoxMeasurement
+{
+    bool result = false;      // the box holds black pixels (and y2 >= y1)
+    bool outlineClean = true; // no black pixel on the box's outline
     // The ratios and bounds below are written only when result is true.
     double inkRatio = 0.0;         // black pixels in the box / box area
     double largestBlobRatio = 0.0; // pixels of the largest interior blob / box area

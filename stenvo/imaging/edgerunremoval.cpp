@@ -36,8 +36,8 @@ void removeEdgeRuns(GreyImage &image)
         return;
     for (int y = 0; y < h; ++y) {
         std::uint8_t *row = image.row(y);
-        clearLeadingRun(row, 1, w, 7);             // from the left
-        clearLeadingRun(row + (w - 1), -1, w, 6);  // from the right
+        clearLeadingRun(row, 1, w, 7);            // from the left
+        clearLeadingRun(row + (w - 1), -1, w, 6); // from the right
     }
     for (int x = 0; x < w; ++x) {
         std::uint8_t *top = image.row(0) + x;

@@ -62,16 +62,28 @@ FrameDetection detectFrame(GreyImage &image)
     }
     int x0 = w;
     for (int x = 0; x < W; ++x)
-        if (blackInColumn[x] > 10) { x0 = x; break; }
+        if (blackInColumn[x] > 10) {
+            x0 = x;
+            break;
+        }
     int x1 = v;
     for (int x = W - 1; x >= 0; --x)
-        if (blackInColumn[x] > 10) { x1 = x; break; }
+        if (blackInColumn[x] > 10) {
+            x1 = x;
+            break;
+        }
     int y0 = -1;
     for (int y = 0; y < H; ++y)
-        if (blackInRow[y] > 10) { y0 = y; break; }
+        if (blackInRow[y] > 10) {
+            y0 = y;
+            break;
+        }
     int y1 = -1;
     for (int y = H - 1; y >= 0; --y)
-        if (blackInRow[y] > 10) { y1 = y; break; }
+        if (blackInRow[y] > 10) {
+            y1 = y;
+            break;
+        }
 
     const HoughTransform hough(W, H);
     std::vector<int> sampledColumns;
@@ -102,7 +114,10 @@ FrameDetection detectFrame(GreyImage &image)
     points.clear();
     for (int x : sampledColumns)
         for (int y = 0; y < H; ++y)
-            if (isInk(image.at(x, y))) { points.push_back({x, y}); break; }
+            if (isInk(image.at(x, y))) {
+                points.push_back({x, y});
+                break;
+            }
     HoughCell cell = hough.winner(points);
     frame.T = placeOnLine(sampledColumns, [&](int x) {
         for (int y = 0; y < H; ++y)
@@ -115,7 +130,10 @@ FrameDetection detectFrame(GreyImage &image)
     points.clear();
     for (int x : sampledColumns)
         for (int y = H - 1; y >= 0; --y)
-            if (isInk(image.at(x, y))) { points.push_back({x, y}); break; }
+            if (isInk(image.at(x, y))) {
+                points.push_back({x, y});
+                break;
+            }
     cell = hough.winner(points);
     frame.Bm = placeOnLine(sampledColumns, [&](int x) {
         for (int y = H - 1; y >= 0; --y)
@@ -128,7 +146,10 @@ FrameDetection detectFrame(GreyImage &image)
     points.clear();
     for (int y : sampledRows)
         for (int x = 0; x < W; ++x)
-            if (isInk(image.at(x, y))) { points.push_back({x, y}); break; }
+            if (isInk(image.at(x, y))) {
+                points.push_back({x, y});
+                break;
+            }
     cell = hough.winner(points);
     frame.L = placeOnLine(sampledRows, [&](int y) {
         for (int x = 0; x < W; ++x)
@@ -142,7 +163,10 @@ FrameDetection detectFrame(GreyImage &image)
     points.clear();
     for (int y : sampledRows)
         for (int x = W - 1; x >= 1; --x)
-            if (isInk(image.at(x, y))) { points.push_back({x, y}); break; }
+            if (isInk(image.at(x, y))) {
+                points.push_back({x, y});
+                break;
+            }
     cell = hough.winner(points);
     std::vector<int> bandRows;
     for (int y = g; y < h; y += 8)

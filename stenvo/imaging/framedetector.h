@@ -7,11 +7,12 @@
 namespace stenvo {
 
 // The result of table frame detection, with the bands it used along the way.
-struct FrameDetection {
+struct FrameDetection
+{
     bool ok = false;
-    TableFrame frame;        // -1 everywhere when not ok
-    Band rowBand;            // g … h: rows counted from the bottom
-    Band columnBand;         // w … v: columns from the left
+    TableFrame frame; // -1 everywhere when not ok
+    Band rowBand;     // g … h: rows counted from the bottom
+    Band columnBand;  // w … v: columns from the left
 };
 
 // Finds the outer rectangle of the printed table on a binarised working image.

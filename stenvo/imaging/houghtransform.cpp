@@ -8,7 +8,8 @@ namespace stenvo {
 
 namespace {
 
-struct AngleTable {
+struct AngleTable
+{
     std::array<double, HoughTransform::angleCount> cosines;
     std::array<double, HoughTransform::angleCount> sines;
     AngleTable()

@@ -6,14 +6,16 @@
 namespace stenvo {
 
 // A voting pixel: x is its column, y its row as the calling step counts it.
-struct HoughPoint {
+struct HoughPoint
+{
     int x = 0;
     int y = 0;
 };
 
 // A cell of the line accumulator: distance index rho and angle index 0 … 3599
 // (theta = angle / 20 degrees), with the number of votes it received.
-struct HoughCell {
+struct HoughCell
+{
     int rho = 0;
     int angle = 0;
     int votes = 0;
@@ -21,7 +23,8 @@ struct HoughCell {
 
 // Straight-line detection over D x 3600 cells, D = trunc(sqrt(width^2 + height^2)).
 // Each point votes once per angle index in the cell rho = trunc(|x cos t + y sin t|).
-class HoughTransform {
+class HoughTransform
+{
 public:
     static constexpr int angleCount = 3600;
 

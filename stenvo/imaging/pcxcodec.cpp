@@ -22,8 +22,7 @@ void putU16(std::vector<std::uint8_t> &b, std::size_t at, int value)
 
 // Expands the run-length coded stream into exactly `total` bytes; false when the
 // data ends first. Runs may cross scan lines, as some writers produce them.
-bool expandRuns(std::span<const std::uint8_t> in, bool compressed, std::vector<std::uint8_t> &out,
-                std::size_t total)
+bool expandRuns(std::span<const std::uint8_t> in, bool compressed, std::vector<std::uint8_t> &out, std::size_t total)
 {
     out.resize(total);
     std::size_t o = 0;
@@ -66,8 +65,8 @@ std::optional<GreyImage> PcxCodec::decode(std::span<const std::uint8_t> bytes)
     const int height = ymax - ymin + 1;
 
     const bool supported = (bitsPerPixel == 1 && planes >= 1 && planes <= 4)
-        || ((bitsPerPixel == 2 || bitsPerPixel == 4) && planes == 1)
-        || (bitsPerPixel == 8 && (planes == 1 || planes == 3 || planes == 4));
+                           || ((bitsPerPixel == 2 || bitsPerPixel == 4) && planes == 1)
+                           || (bitsPerPixel == 8 && (planes == 1 || planes == 3 || planes == 4));
     if (!supported)
         return std::nullopt;
     if (bytesPerLine * 8 < std::size_t(width) * std::size_t(bitsPerPixel))

@@ -12,7 +12,8 @@ namespace stenvo {
 // The ZSoft PCX picture format: writing the 1-bit black-and-white files stored in
 // templates, reading the usual depths (1, 2, 4 and 8 bits with one plane, 1 bit with
 // up to four planes, 24 and 32 bits as 8-bit planes) straight into an 8-bit grey image.
-class PcxCodec {
+class PcxCodec
+{
 public:
     // Decodes a PCX file and converts it to grey with the weights (11 R + 16 G + 5 B) / 32.
     // Returns nothing for bytes that are not a complete PCX picture. Sizes are checked
@@ -21,8 +22,7 @@ public:
 
     // Encodes `image` as a 1-bit PCX (palette entry 0 black, 1 white): pixels below
     // `threshold` become black. Empty for an empty image or one wider or higher than 65535.
-    static std::vector<std::uint8_t> encodeMono(const GreyImage &image, int threshold = 128,
-                                                int dotsPerInch = 300);
+    static std::vector<std::uint8_t> encodeMono(const GreyImage &image, int threshold = 128, int dotsPerInch = 300);
 
     // Pixel count above which decoding refuses a picture.
     static constexpr std::uint64_t maxPixels = std::uint64_t(1) << 28;

@@ -6,7 +6,8 @@ namespace stenvo {
 
 // A box on a sheet image in pixels, all four edges inclusive:
 // rows top (y1) to bottom (y2), columns left (x1) to right (x2).
-struct PixelBox {
+struct PixelBox
+{
     std::int32_t top = 0;
     std::int32_t bottom = 0;
     std::int32_t left = 0;

@@ -16,12 +16,13 @@ enum class SideStage { Load, Straighten, Rotate, Frame };
 const char *sideStageName(SideStage stage);
 
 // A side picture made ready for a template: straightened, cleaned, its frame found.
-struct PreparedSide {
+struct PreparedSide
+{
     bool ok = false;
     SideStage failedStage = SideStage::Load; // meaningful when !ok
     double skewAngle = 0.0;                  // degrees, as measured before turning
     TableFrame frame;
-    GreyImage image;                         // the picture as frame detection left it
+    GreyImage image; // the picture as frame detection left it
 };
 
 // Import steps after loading: straighten the grey picture, turn it by the skew so the
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> encodeSide(const GreyImage &image);
 
 // A side decoded from its stored PCX bytes, converted to grey and with its frame
 // detected; `ok` false when the bytes do not decode or no frame is found.
-struct ReloadedSide {
+struct ReloadedSide
+{
     bool ok = false;
     GreyImage image; // what the views show and what box measurements read
     TableFrame frame;

@@ -31,14 +31,12 @@ std::optional<double> measureSkew(GreyImage &image)
     removeEdgeRuns(image);
 
     BandFilterResult rightToLeft;
-    const bool kept = filter(image, BandScan::RowsBottomUp)
-        && filter(image, BandScan::ColumnsLeftToRight)
-        && filter(image, BandScan::RowsBottomUp, RowPart::LeftHalf)
-        && filter(image, BandScan::RowsBottomUp, RowPart::RightHalf)
-        && filter(image, BandScan::RowsBottomUp)
-        && filter(image, BandScan::ColumnsLeftToRight)
-        && filter(image, BandScan::ColumnsRightToLeft, RowPart::Full, &rightToLeft)
-        && filter(image, BandScan::RowsTopDown);
+    const bool kept = filter(image, BandScan::RowsBottomUp) && filter(image, BandScan::ColumnsLeftToRight)
+                      && filter(image, BandScan::RowsBottomUp, RowPart::LeftHalf)
+                      && filter(image, BandScan::RowsBottomUp, RowPart::RightHalf)
+                      && filter(image, BandScan::RowsBottomUp) && filter(image, BandScan::ColumnsLeftToRight)
+                      && filter(image, BandScan::ColumnsRightToLeft, RowPart::Full, &rightToLeft)
+                      && filter(image, BandScan::RowsTopDown);
     if (!kept)
         return std::nullopt;
 
@@ -73,11 +71,9 @@ std::optional<double> measureSkew(GreyImage &image)
     const double skew = (aTop + aBottom - 3600) * 0.5 / 20;
 
     const bool cleaned = filter(image, BandScan::RowsBottomUp, RowPart::LeftHalf)
-        && filter(image, BandScan::RowsBottomUp, RowPart::RightHalf)
-        && filter(image, BandScan::RowsBottomUp)
-        && filter(image, BandScan::ColumnsLeftToRight)
-        && filter(image, BandScan::ColumnsRightToLeft)
-        && filter(image, BandScan::RowsTopDown);
+                         && filter(image, BandScan::RowsBottomUp, RowPart::RightHalf)
+                         && filter(image, BandScan::RowsBottomUp) && filter(image, BandScan::ColumnsLeftToRight)
+                         && filter(image, BandScan::ColumnsRightToLeft) && filter(image, BandScan::RowsTopDown);
     if (!cleaned)
         return std::nullopt;
     return skew;

@@ -6,7 +6,8 @@ namespace stenvo {
 
 // The outer rectangle of the printed table on a sheet image, in pixels
 // (y grows downwards, x to the right). -1 in every field until detected.
-struct TableFrame {
+struct TableFrame
+{
     std::int32_t T = -1;
     std::int32_t Bm = -1;
     std::int32_t L = -1;

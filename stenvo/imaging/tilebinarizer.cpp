@@ -45,10 +45,10 @@ void binarizeTiles(GreyImage &image)
     const int h = image.height;
     for (int bottom = 0; bottom < h; bottom += kTile) {
         // Tile rows counted from the bottom: bottom … bottom + 99, as rows from the top.
-        const int yEnd = h - bottom;                    // exclusive
+        const int yEnd = h - bottom; // exclusive
         const int yBegin = std::max(0, yEnd - kTile);
         for (int x0 = 0; x0 < w; x0 += kTile) {
-            const int x1 = std::min(w, x0 + kTile);     // exclusive
+            const int x1 = std::min(w, x0 + kTile); // exclusive
             int histogram[256] = {};
             for (int y = yBegin; y < yEnd; ++y) {
                 const std::uint8_t *row = image.row(y);

@@ -53,8 +53,10 @@ struct CadreDatabase
             }
             db->execute(sql, params);
         }
-        db->execute(QStringLiteral("insert into tb_department (name,parentID,dwOrder,dwlevel,dwIndex) values ('unit',0,1,0,'001')"));
-        db->execute(QStringLiteral("insert into tb_cadre_node (ZwCadreID,dwID,zwOrder) select CadreID,1,CadreID from tb_cadre where CadreID<=?"),
+        db->execute(QStringLiteral(
+            "insert into tb_department (name,parentID,dwOrder,dwlevel,dwIndex) values ('unit',0,1,0,'001')"));
+        db->execute(QStringLiteral("insert into tb_cadre_node (ZwCadreID,dwID,zwOrder) select CadreID,1,CadreID from "
+                                   "tb_cadre where CadreID<=?"),
                     {placed});
         tx.commit();
     }

@@ -34,7 +34,8 @@ bool ManagerAccounts::hasAccounts() const
 QList<ManagerAccount> ManagerAccounts::accounts() const
 {
     QList<ManagerAccount> list;
-    QSqlQuery q = m_db.query(QStringLiteral("select ") + kAccountColumns + QStringLiteral(" from tb_manager order by id"));
+    QSqlQuery q =
+        m_db.query(QStringLiteral("select ") + kAccountColumns + QStringLiteral(" from tb_manager order by id"));
     while (q.next())
         list << accountFrom(q);
     return list;
@@ -81,9 +82,10 @@ ManagerAccounts::SaveResult ManagerAccounts::save(const AccountInput &input, int
     const QString digits = input.rights.toDigits();
     SaveResult result{Outcome::success()};
     if (editId == 0) {
-        result.id = int(m_db.insert(QStringLiteral("tb_manager"),
-                                    {QStringLiteral("userName"), QStringLiteral("pw"), QStringLiteral("clew"), QStringLiteral("righ_")},
-                                    {input.userName, hash, true, digits}, QStringLiteral("id")));
+        result.id = int(m_db.insert(
+            QStringLiteral("tb_manager"),
+            {QStringLiteral("userName"), QStringLiteral("pw"), QStringLiteral("clew"), QStringLiteral("righ_")},
+            {input.userName, hash, true, digits}, QStringLiteral("id")));
     } else {
         m_db.execute(QStringLiteral("update tb_manager set userName=?,pw=?,clew=?,righ_=? where id=?"),
                      {input.userName, hash, true, digits, editId});

@@ -231,7 +231,8 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
         if (merge.row < 0 || merge.column < 0 || merge.row >= grid.rows.size() || merge.column >= columnCount
             || (merge.rowCount <= 1 && merge.columnCount <= 1))
             continue;
-        const int lastRow = std::min<int>(merge.row + std::max(merge.rowCount, 1), static_cast<int>(grid.rows.size())) - 1;
+        const int lastRow =
+            std::min<int>(merge.row + std::max(merge.rowCount, 1), static_cast<int>(grid.rows.size())) - 1;
         const int lastColumn = std::min(merge.column + std::max(merge.columnCount, 1), columnCount) - 1;
         const QStringList &row = grid.rows.at(merge.row);
         const QString text = merge.column < row.size() ? row.at(merge.column) : QString();

@@ -80,12 +80,10 @@ void SheetCells::finish()
     if (m_ordered)
         return;
     // A later entry for the same cell wins, as it would when the sheet is shown.
-    std::stable_sort(m_cells.begin(), m_cells.end(), [](const Cell &a, const Cell &b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
-    auto last = std::unique(m_cells.rbegin(), m_cells.rend(), [](const Cell &a, const Cell &b) {
-        return a.row == b.row && a.column == b.column;
-    });
+    std::stable_sort(m_cells.begin(), m_cells.end(),
+                     [](const Cell &a, const Cell &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+    auto last = std::unique(m_cells.rbegin(), m_cells.rend(),
+                            [](const Cell &a, const Cell &b) { return a.row == b.row && a.column == b.column; });
     m_cells.erase(m_cells.begin(), last.base());
     m_ordered = true;
 }

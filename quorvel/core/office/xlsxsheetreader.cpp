@@ -309,9 +309,8 @@ bool XlsxSheetReader::readSharedStrings(ZipEntryReader &zip, const QString &name
         cells->appendSharedString(itemText(item));
         return true;
     });
-    const bool streamed = zip.streamEntry(name, [&stream](const char *data, qint64 size) {
-        return stream.feed(data, size);
-    });
+    const bool streamed =
+        zip.streamEntry(name, [&stream](const char *data, qint64 size) { return stream.feed(data, size); });
     if (!streamed || !stream.finish()) {
         return fail(Failure::Corrupt, stream.malformed() ? QStringLiteral("the shared string table is not well-formed")
                                                          : zip.errorString());
@@ -375,14 +374,13 @@ bool XlsxSheetReader::readWorksheet(ZipEntryReader &zip, const QString &name, Sh
         }
         return true;
     });
-    const bool streamed = zip.streamEntry(name, [&stream](const char *data, qint64 size) {
-        return stream.feed(data, size);
-    });
+    const bool streamed =
+        zip.streamEntry(name, [&stream](const char *data, qint64 size) { return stream.feed(data, size); });
     if (!streamed || !stream.finish()) {
         if (badIndex)
             return fail(Failure::Corrupt, QStringLiteral("a cell refers to a missing shared string"));
-        return fail(Failure::Corrupt, stream.malformed() ? QStringLiteral("the worksheet is not well-formed")
-                                                         : zip.errorString());
+        return fail(Failure::Corrupt,
+                    stream.malformed() ? QStringLiteral("the worksheet is not well-formed") : zip.errorString());
     }
     return true;
 }

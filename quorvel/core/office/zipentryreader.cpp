@@ -16,9 +16,8 @@ QString zipErrorText(zip_error_t *error)
 bool isCorruptionCode(int code)
 {
     return code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_CRC || code == ZIP_ER_EOF
-           || code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ZLIB || code == ZIP_ER_READ
-           || code == ZIP_ER_SEEK || code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD
-           || code == ZIP_ER_WRONGPASSWD;
+           || code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ZLIB || code == ZIP_ER_READ || code == ZIP_ER_SEEK
+           || code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD;
 }
 
 } // namespace
@@ -80,8 +79,8 @@ bool ZipEntryReader::openData(const QByteArray &data)
     m_data = data;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(m_data.constData(),
-                                                    static_cast<zip_uint64_t>(m_data.size()), 0, &error);
+    zip_source_t *source =
+        zip_source_buffer_create(m_data.constData(), static_cast<zip_uint64_t>(m_data.size()), 0, &error);
     zip_error_fini(&error);
     if (!source) {
         m_error = QStringLiteral("out of memory");
@@ -111,18 +110,20 @@ bool ZipEntryReader::readEntry(const QString &name, QByteArray *data, qint64 max
     data->clear();
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (m_archive && zip_stat(m_archive, name.toUtf8().constData(), 0, &stat) == 0
-        && (stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(maxBytes)) {
+    if (m_archive && zip_stat(m_archive, name.toUtf8().constData(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && stat.size > static_cast<zip_uint64_t>(maxBytes)) {
         m_error = QStringLiteral("%1 is too large").arg(name);
         m_corrupt = true;
         return false;
     }
-    return streamEntry(name, [&](const char *bytes, qint64 size) {
-        if (data->size() + size > maxBytes)
-            return false;
-        data->append(bytes, size);
-        return true;
-    }) && data->size() <= maxBytes;
+    return streamEntry(name,
+                       [&](const char *bytes, qint64 size) {
+                           if (data->size() + size > maxBytes)
+                               return false;
+                           data->append(bytes, size);
+                           return true;
+                       })
+           && data->size() <= maxBytes;
 }
 
 bool ZipEntryReader::streamEntry(const QString &name, const std::function<bool(const char *, qint64)> &sink)

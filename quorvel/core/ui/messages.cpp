@@ -18,13 +18,13 @@ bool askOkCancel(QWidget *parent, const QString &text)
 {
     return QMessageBox::question(parent, QStringLiteral("提示"), text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok)
-        == QMessageBox::Ok;
+           == QMessageBox::Ok;
 }
 
 bool askYesNo(QWidget *parent, const QString &text, const QString &caption)
 {
     return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 } // namespace quorvel

@@ -12,7 +12,9 @@ namespace quorvel {
 /// The shared wait window: borderless, always on top, centred on the screen, one bold caption
 /// line over a progress bar. Long operations start it with a caption and a maximum, step it,
 /// and finish it; finishing resets the bar.
-class TMesBarForm : public QWidget, public Progress
+class TMesBarForm
+    : public QWidget
+    , public Progress
 {
     Q_OBJECT
 

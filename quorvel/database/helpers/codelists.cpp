@@ -23,9 +23,10 @@ QStringList selectTexts(const Database &db, const QString &sql, const QString &f
 QStringList codeListTexts(const Database &db, const QString &kind, const QString &parent)
 {
     if (parent.isEmpty())
-        return selectTexts(db, QStringLiteral("select DMShow from tb_DMJ where DMJMC=? order by id"), QStringLiteral("DMShow"), {kind});
-    return selectTexts(db, QStringLiteral("select DMShow from tb_DMJ where DMJMC=? and PDM=? order by id"), QStringLiteral("DMShow"),
-                       {kind, parent});
+        return selectTexts(db, QStringLiteral("select DMShow from tb_DMJ where DMJMC=? order by id"),
+                           QStringLiteral("DMShow"), {kind});
+    return selectTexts(db, QStringLiteral("select DMShow from tb_DMJ where DMJMC=? and PDM=? order by id"),
+                       QStringLiteral("DMShow"), {kind, parent});
 }
 
 } // namespace quorvel

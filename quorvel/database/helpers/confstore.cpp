@@ -14,7 +14,8 @@ QString ConfGet(const Database &db, const QString &group, const QString &item)
 
 void ConfSet(const Database &db, const QString &group, const QString &item, const QString &value)
 {
-    const QVariant existing = db.scalar(QStringLiteral("select ItemV from tb_conf where GID=? and ItemID=?"), {group, item});
+    const QVariant existing =
+        db.scalar(QStringLiteral("select ItemV from tb_conf where GID=? and ItemID=?"), {group, item});
     if (existing.isValid())
         db.execute(QStringLiteral("update tb_conf set ItemV=? where GID=? and ItemID=?"), {value, group, item});
     else
@@ -23,7 +24,8 @@ void ConfSet(const Database &db, const QString &group, const QString &item, cons
 
 void ConfSetByRecord(const Database &db, const QString &group, const QString &item, const QString &value)
 {
-    const QVariant existing = db.scalar(QStringLiteral("select ItemV from tb_conf where GID=? and ItemID=?"), {group, item});
+    const QVariant existing =
+        db.scalar(QStringLiteral("select ItemV from tb_conf where GID=? and ItemID=?"), {group, item});
     if (!existing.isValid())
         db.execute(QStringLiteral("insert into tb_conf (GID,ItemID,ItemV) values (?,?,?)"), {group, item, value});
     else if (existing.isNull() || existing.toString() != value)

@@ -17,7 +17,6 @@ void ConfSet(const Database &db, const QString &group, const QString &item, cons
 /// The same effect as ConfSet, writing only when the value changes.
 void ConfSetByRecord(const Database &db, const QString &group, const QString &item, const QString &value);
 /// Text of `field` in the first row of any statement; empty text when there is no row.
-QString ConfSelectText(const Database &db, const QString &sql, const QString &field,
-                       const QVariantList &params = {});
+QString ConfSelectText(const Database &db, const QString &sql, const QString &field, const QVariantList &params = {});
 
 } // namespace quorvel

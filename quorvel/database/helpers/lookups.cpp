@@ -32,13 +32,15 @@ int NextZwOrder(const Database &db, int dwID)
 
 int NextDwOrder(const Database &db, int parentID)
 {
-    return VarInt(db.scalar(QStringLiteral("select max(dwOrder) as ord from tb_department where parentID=?"), {parentID})) + 1;
+    return VarInt(
+               db.scalar(QStringLiteral("select max(dwOrder) as ord from tb_department where parentID=?"), {parentID}))
+           + 1;
 }
 
 int MaxBallotOrd(const Database &db, int cpid, int cpbyid)
 {
-    return VarInt(db.scalar(QStringLiteral("select max(ord) as ord from tb_CPInput where CPID=? and CPBYID=?"),
-                            {cpid, cpbyid}));
+    return VarInt(
+        db.scalar(QStringLiteral("select max(ord) as ord from tb_CPInput where CPID=? and CPBYID=?"), {cpid, cpbyid}));
 }
 
 QString DepIndex(const Database &db, int id)

@@ -11,7 +11,8 @@ class Database;
 int SelectInt(const Database &db, const QString &sql, const QString &field, const QVariantList &params = {});
 /// `field` of the first row of `table` whose `key` equals `value`; 0 when there is none.
 /// Table, key and field are names from the code; the value is bound.
-int LookupInt(const Database &db, const QString &key, const QString &field, const QString &table, const QVariant &value);
+int LookupInt(const Database &db, const QString &key, const QString &field, const QString &table,
+              const QVariant &value);
 /// The largest value of `field` in `table`; 0 for an empty table.
 int MaxId(const Database &db, const QString &table, const QString &field);
 /// The order a new person gets in a unit: highest zwOrder + 1, 1 in an empty unit.

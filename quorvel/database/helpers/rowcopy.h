@@ -20,8 +20,7 @@ struct RowValues
 /// order, that is not excluded (compared without case), not null, and present among the
 /// destination's columns. "binFile" is copied as bytes; the texts "True" and "False" become
 /// Booleans; everything else keeps its value.
-RowValues CopyFieldValues(const QSqlRecord &source, const QStringList &destinationColumns,
-                          const QStringList &excluded);
+RowValues CopyFieldValues(const QSqlRecord &source, const QStringList &destinationColumns, const QStringList &excluded);
 
 /// Old and new keys of rows copied by ImportRows, index by index.
 struct KeyMap

@@ -25,28 +25,29 @@ QList<TableDef> configurationAndCadreTables()
                         integer(u"status"_s)},
                        {{u"IX_tb_department_dwIndex"_s, {u"dwIndex"_s}}}};
 
-    TableDef cadre{u"tb_cadre"_s, {autoKey(u"CadreID"_s), integer(u"classid"_s), longText(u"xm"_s), longText(u"xb"_s),
-                                     date(u"csny"_s), longText(u"csnyStr"_s)},
+    TableDef cadre{u"tb_cadre"_s,
+                   {autoKey(u"CadreID"_s), integer(u"classid"_s), longText(u"xm"_s), longText(u"xb"_s), date(u"csny"_s),
+                    longText(u"csnyStr"_s)},
                    {}};
     cadre.columns << longTexts({u"mz", u"jgsheng", u"cssheng", u"zzmm"});
     cadre.columns << date(u"rdsj"_s) << longText(u"rdsjStr"_s) << date(u"gzsj"_s) << longText(u"gzsjStr"_s);
     cadre.columns << longTexts({u"jkzk", u"zytc", u"zwjb"});
     cadre.columns << date(u"zwjbTime"_s) << longText(u"zwjbTimeStr"_s) << date(u"zwjbTime2"_s)
                   << longText(u"zwjbTimeStr2"_s);
-    cadre.columns << longTexts({u"xrz", u"qrzxl", u"qrzxw", u"qrzxxzy", u"zzxl", u"zzxw", u"zzxxzy", u"gxl", u"gxlxx",
-                                u"zyjszw"});
+    cadre.columns << longTexts(
+        {u"xrz", u"qrzxl", u"qrzxw", u"qrzxxzy", u"zzxl", u"zzxw", u"zzxxzy", u"gxl", u"gxlxx", u"zyjszw"});
     cadre.columns << date(u"zyzcTime"_s) << longText(u"zydj"_s) << longText(u"py"_s) << binary(u"photo"_s)
                   << integer(u"ctype"_s) << boolean(u"checked"_s) << integer(u"A3827"_s);
-    cadre.columns << longTexts({u"other", u"allZwList", u"allRzsjList", u"gzjl", u"nrz", u"nmz", u"jcNote", u"khNote",
-                                u"rmNote", u"res5", u"res6", u"res7", u"res8", u"address", u"tel", u"tel2", u"zjType",
-                                u"zjh", u"rybz", u"fggz"});
+    cadre.columns << longTexts({u"other",  u"allZwList", u"allRzsjList", u"gzjl", u"nrz",  u"nmz",  u"jcNote",
+                                u"khNote", u"rmNote",    u"res5",        u"res6", u"res7", u"res8", u"address",
+                                u"tel",    u"tel2",      u"zjType",      u"zjh",  u"rybz", u"fggz"});
     tables << cadre;
 
-    tables << TableDef{u"tb_cadre_node"_s,
-                       {autoKey(u"CnID"_s), integer(u"ZwCadreID"_s), integer(u"dwID"_s), integer(u"zwOrder"_s),
-                        boolean(u"bind"_s), longText(u"zwList"_s), longText(u"rzsjList"_s), date(u"jrsj"_s),
-                        longText(u"jrsjStr"_s)},
-                       {{u"IX_tb_cadre_node_dwID"_s, {u"dwID"_s}}, {u"IX_tb_cadre_node_ZwCadreID"_s, {u"ZwCadreID"_s}}}};
+    tables << TableDef{
+        u"tb_cadre_node"_s,
+        {autoKey(u"CnID"_s), integer(u"ZwCadreID"_s), integer(u"dwID"_s), integer(u"zwOrder"_s), boolean(u"bind"_s),
+         longText(u"zwList"_s), longText(u"rzsjList"_s), date(u"jrsj"_s), longText(u"jrsjStr"_s)},
+        {{u"IX_tb_cadre_node_dwID"_s, {u"dwID"_s}}, {u"IX_tb_cadre_node_ZwCadreID"_s, {u"ZwCadreID"_s}}}};
 
     // Always empty: it only lends its columns to the person picker's final list.
     tables << TableDef{u"tb_querytemp"_s,
@@ -59,10 +60,10 @@ QList<TableDef> configurationAndCadreTables()
                        {autoKey(u"id"_s), integer(u"dwID"_s), integer(u"ZwCadreID"_s), integer(u"zwOrder"_s),
                         date(u"jrsj"_s), longText(u"jrsjStr"_s)},
                        {}};
-    tables << TableDef{u"tb_cadre_zw"_s,
-                       {autoKey(u"id"_s), integer(u"ZwCadreID"_s), longText(u"zwmc"_s), integer(u"status"_s),
-                        longText(u"zt"_s)},
-                       {}};
+    tables << TableDef{
+        u"tb_cadre_zw"_s,
+        {autoKey(u"id"_s), integer(u"ZwCadreID"_s), longText(u"zwmc"_s), integer(u"status"_s), longText(u"zt"_s)},
+        {}};
     tables << TableDef{u"tb_zj"_s, {autoKey(u"id"_s), longText(u"zjmc"_s), integer(u"level1"_s)}, {}};
     tables << TableDef{u"tb_xl"_s, {autoKey(u"id"_s), longText(u"xl"_s), integer(u"v"_s)}, {}};
 

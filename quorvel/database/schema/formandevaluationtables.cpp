@@ -111,14 +111,15 @@ QList<TableDef> formAndEvaluationTables()
 {
     QList<TableDef> tables;
     tables << cpbTable();
-    tables << TableDef{u"tb_cpbg"_s,
-                       {autoKey(u"id"_s), integer(u"bid"_s), longText(u"cpgName"_s), integer(u"iNum"_s), integer(u"ord"_s)},
-                       {}};
+    tables << TableDef{
+        u"tb_cpbg"_s,
+        {autoKey(u"id"_s), integer(u"bid"_s), longText(u"cpgName"_s), integer(u"iNum"_s), integer(u"ord"_s)},
+        {}};
     tables << cpbiTable();
 
     TableDef doc{u"tb_cpbdoc"_s,
-                 {autoKey(u"id"_s), integer(u"cpbid"_s), longText(u"fName"_s), binary(u"Binfile"_s), integer(u"outSel"_s),
-                  longText(u"dwPos"_s)},
+                 {autoKey(u"id"_s), integer(u"cpbid"_s), longText(u"fName"_s), binary(u"Binfile"_s),
+                  integer(u"outSel"_s), longText(u"dwPos"_s)},
                  {}};
     doc.columns << columnsOf(numbered(u"tbrPos"_s, 1, 4), longText);
     doc.columns << longText(u"dxPos"_s) << longText(u"xmPos"_s) << integer(u"dxDire"_s) << integer(u"xmDire"_s);
@@ -126,8 +127,8 @@ QList<TableDef> formAndEvaluationTables()
 
     tables << cpTable();
     tables << TableDef{u"tb_cpdx"_s,
-                       {autoKey(u"id"_s), integer(u"cpid"_s), integer(u"cid"_s), integer(u"ord"_s), integer(u"pageNo"_s),
-                        longText(u"dxname"_s)},
+                       {autoKey(u"id"_s), integer(u"cpid"_s), integer(u"cid"_s), integer(u"ord"_s),
+                        integer(u"pageNo"_s), longText(u"dxname"_s)},
                        {{u"IX_tb_cpdx_cpid"_s, {u"cpid"_s}}}};
     tables << TableDef{u"tb_cpby"_s,
                        {autoKey(u"cpbyid"_s), integer(u"cpid"_s), integer(u"mNum"_s), integer(u"RevP"_s),
@@ -149,7 +150,8 @@ QList<TableDef> formAndEvaluationTables()
 
     tables << chartTable(u"tb_CPChart1"_s);
     tables << chartTable(u"tb_cpchart2"_s);
-    tables << TableDef{u"tb_ZHPJ"_s, {autoKey(u"id"_s), integer(u"cpid"_s), real(u"qz"_s), integer(u"khid"_s)},
+    tables << TableDef{u"tb_ZHPJ"_s,
+                       {autoKey(u"id"_s), integer(u"cpid"_s), real(u"qz"_s), integer(u"khid"_s)},
                        {{u"PX_tb_ZHPJ"_s, {u"khid"_s}}}};
     tables << TableDef{u"tb_CCPJG"_s, {autoKey(u"id"_s), integer(u"cid"_s), integer(u"cpid"_s)}, {}};
     return tables;

@@ -8,10 +8,22 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 namespace schemaversion {
-QString group() { return u"考核系统"_s; }
-QString item() { return u"Version"_s; }
-QString currentText() { return QString::fromLatin1(kSchemaVersionText); }
-double current() { return currentText().toDouble(); }
+QString group()
+{
+    return u"考核系统"_s;
+}
+QString item()
+{
+    return u"Version"_s;
+}
+QString currentText()
+{
+    return QString::fromLatin1(kSchemaVersionText);
+}
+double current()
+{
+    return currentText().toDouble();
+}
 } // namespace schemaversion
 
 double readSchemaVersion(const Database &db)

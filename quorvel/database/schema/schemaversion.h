@@ -8,8 +8,8 @@ class Database;
 
 /// The schema version kept in tb_conf under ("考核系统", "Version").
 namespace schemaversion {
-QString group();   // "考核系统"
-QString item();    // "Version"
+QString group(); // "考核系统"
+QString item();  // "Version"
 /// The current version as stored: "2.27".
 QString currentText();
 double current();

@@ -66,13 +66,34 @@ ColumnDef autoKey(const QString &name)
     return c;
 }
 
-ColumnDef integer(const QString &name) { return make(name, ColumnType::Integer); }
-ColumnDef text(const QString &name, int width) { return make(name, ColumnType::Text, width); }
-ColumnDef longText(const QString &name) { return make(name, ColumnType::LongText); }
-ColumnDef boolean(const QString &name) { return make(name, ColumnType::Boolean); }
-ColumnDef real(const QString &name) { return make(name, ColumnType::Real); }
-ColumnDef date(const QString &name) { return make(name, ColumnType::Date); }
-ColumnDef binary(const QString &name) { return make(name, ColumnType::Binary); }
+ColumnDef integer(const QString &name)
+{
+    return make(name, ColumnType::Integer);
+}
+ColumnDef text(const QString &name, int width)
+{
+    return make(name, ColumnType::Text, width);
+}
+ColumnDef longText(const QString &name)
+{
+    return make(name, ColumnType::LongText);
+}
+ColumnDef boolean(const QString &name)
+{
+    return make(name, ColumnType::Boolean);
+}
+ColumnDef real(const QString &name)
+{
+    return make(name, ColumnType::Real);
+}
+ColumnDef date(const QString &name)
+{
+    return make(name, ColumnType::Date);
+}
+ColumnDef binary(const QString &name)
+{
+    return make(name, ColumnType::Binary);
+}
 
 ColumnDef notNull(ColumnDef column)
 {
@@ -80,9 +101,18 @@ ColumnDef notNull(ColumnDef column)
     return column;
 }
 
-QList<ColumnDef> integers(std::initializer_list<const char16_t *> names) { return many(names, ColumnType::Integer); }
-QList<ColumnDef> longTexts(std::initializer_list<const char16_t *> names) { return many(names, ColumnType::LongText); }
-QList<ColumnDef> reals(std::initializer_list<const char16_t *> names) { return many(names, ColumnType::Real); }
+QList<ColumnDef> integers(std::initializer_list<const char16_t *> names)
+{
+    return many(names, ColumnType::Integer);
+}
+QList<ColumnDef> longTexts(std::initializer_list<const char16_t *> names)
+{
+    return many(names, ColumnType::LongText);
+}
+QList<ColumnDef> reals(std::initializer_list<const char16_t *> names)
+{
+    return many(names, ColumnType::Real);
+}
 
 QStringList numbered(const QString &name, int first, int last)
 {

@@ -14,9 +14,9 @@ enum class ColumnType {
     Text,     // text of at most `width` characters
     LongText, // text without a length limit
     Boolean,
-    Real,     // double precision
-    Date,     // a date or a date and time
-    Binary,   // long binary (pictures, documents)
+    Real,   // double precision
+    Date,   // a date or a date and time
+    Binary, // long binary (pictures, documents)
 };
 
 /// One column of a table definition.

@@ -47,8 +47,8 @@ TDbInitForm::TDbInitForm(bool netEdition, QWidget *parent)
     setButtonText(QWizard::FinishButton, u"完成"_s);
     setButtonText(QWizard::CancelButton, u"取 消"_s);
 
-    setPage(WelcomePage, textPage(u"欢迎初次使用本软件"_s,
-                                  {u"如果您是初次使用本软件，本向导将帮助您完成初始化设置。"_s, u"点击<下一步>开始使用向导。"_s}));
+    setPage(WelcomePage, textPage(u"欢迎初次使用本软件"_s, {u"如果您是初次使用本软件，本向导将帮助您完成初始化设置。"_s,
+                                                            u"点击<下一步>开始使用向导。"_s}));
 
     auto *choicePage = new QWizardPage;
     choicePage->setTitle(u"是否载入测试数据？"_s);

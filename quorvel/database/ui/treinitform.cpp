@@ -27,7 +27,8 @@ TReInitForm::TReInitForm(QWidget *parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"注意：为了防止错误的初始化导致信息丢失，\n请选中“确认初始化”，再点击确定。"_s, this));
+    layout->addWidget(
+        new QLabel(u"注意：为了防止错误的初始化导致信息丢失，\n请选中“确认初始化”，再点击确定。"_s, this));
     layout->addWidget(m_confirm);
     layout->addLayout(buttons);
 }

@@ -15,7 +15,7 @@ struct UpgradeAction
     enum class Kind {
         CreateTable, // the table (with its indexes) as that step created it: without `omittedColumns`
         AddColumn,
-        Statement,   // plain SQL text
+        Statement, // plain SQL text
     };
 
     Kind kind = Kind::Statement;

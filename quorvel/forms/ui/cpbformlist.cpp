@@ -24,9 +24,10 @@ CpbFormList::CpbFormList(QWidget *parent)
     m_tree->setRootIsDecorated(true);
     layout->addWidget(m_tree, 1);
     auto *links = new QHBoxLayout;
-    const std::pair<QString, void (CpbFormList::*)()> commands[] = {{QStringLiteral("修改"), &CpbFormList::modifyRequested},
-                                                                    {QStringLiteral("添加"), &CpbFormList::addRequested},
-                                                                    {QStringLiteral("删除"), &CpbFormList::deleteRequested}};
+    const std::pair<QString, void (CpbFormList::*)()> commands[] = {
+        {QStringLiteral("修改"), &CpbFormList::modifyRequested},
+        {QStringLiteral("添加"), &CpbFormList::addRequested},
+        {QStringLiteral("删除"), &CpbFormList::deleteRequested}};
     for (const auto &[text, signal] : commands) {
         auto *link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text));
         link->setObjectName(text);

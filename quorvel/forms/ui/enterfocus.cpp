@@ -27,7 +27,8 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || qobject_cast<QAbstractButton *>(widget))
             return false;
-        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QComboBox *>(widget)) {
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+            || qobject_cast<QComboBox *>(widget)) {
             widget->nextInFocusChain()->setFocus(Qt::TabFocusReason);
             return true;
         }
@@ -42,7 +43,8 @@ void installEnterFocus(QWidget *dialog)
     auto *filter = new EnterFocusFilter(dialog);
     const auto children = dialog->findChildren<QWidget *>();
     for (QWidget *child : children) {
-        if (qobject_cast<QLineEdit *>(child) || qobject_cast<QAbstractSpinBox *>(child) || qobject_cast<QComboBox *>(child))
+        if (qobject_cast<QLineEdit *>(child) || qobject_cast<QAbstractSpinBox *>(child)
+            || qobject_cast<QComboBox *>(child))
             child->installEventFilter(filter);
     }
 }

@@ -58,7 +58,8 @@ TCpbSetForm::TCpbSetForm(Database &db, QWidget *parent)
     auto *basic = new QWidget;
     auto *basicLayout = new QVBoxLayout(basic);
     auto *fields = new QFormLayout;
-    m_type->addItems({QStringLiteral("干部民主测评"), QStringLiteral("领导班子民主测评"), QStringLiteral("领导班子民意调查")});
+    m_type->addItems(
+        {QStringLiteral("干部民主测评"), QStringLiteral("领导班子民主测评"), QStringLiteral("领导班子民意调查")});
     fields->addRow(QStringLiteral("考核方法类别："), m_type);
     fields->addRow(QStringLiteral("测评表名称："), m_name);
     fields->addRow(QStringLiteral("显示标题："), m_title);
@@ -248,7 +249,8 @@ void TCpbSetForm::updateIndicatorPage()
     m_addSecond->setEnabled(m_allowSecondLevel->isChecked());
 }
 
-QTreeWidgetItem *TCpbSetForm::addEntry(QTreeWidgetItem *parent, const QString &caption, const std::optional<TCpItemData> &data)
+QTreeWidgetItem *TCpbSetForm::addEntry(QTreeWidgetItem *parent, const QString &caption,
+                                       const std::optional<TCpItemData> &data)
 {
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
     item->setText(0, caption);

@@ -19,7 +19,8 @@
 namespace quorvel {
 
 namespace {
-const char *const kCellLabels[] = {"单位名称：", "填表人1：", "填表人2：", "填表人3：", "填表人4：", "测评对象：", "考核指标："};
+const char *const kCellLabels[] = {"单位名称：", "填表人1：",  "填表人2：", "填表人3：",
+                                   "填表人4：",  "测评对象：", "考核指标："};
 // Which tick box enables each cell.
 const int kCellPart[] = {0, 1, 1, 1, 1, 2, 3};
 } // namespace

@@ -76,7 +76,8 @@ void TCpItemForm::setItem(const TCpItemData &item)
         m_weight->setText(QString::number(qRound(item.weight)));
     for (int row = 0; row < 4; ++row) {
         m_grid->item(row, 1)->setText(item.descriptions[row]);
-        m_grid->item(row, 2)->setText(row < item.optionCount || item.scores[row] != 0 ? QString::number(item.scores[row]) : QString());
+        m_grid->item(row, 2)->setText(
+            row < item.optionCount || item.scores[row] != 0 ? QString::number(item.scores[row]) : QString());
     }
     m_optionCount->setValue(std::clamp(item.optionCount, 1, 4));
     showOptionRows(m_optionCount->value());

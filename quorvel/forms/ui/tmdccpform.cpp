@@ -43,7 +43,8 @@ TMdcCpForm::TMdcCpForm(Database &db, QWidget *parent)
 
     auto *gradesPage = new QWidget;
     auto *gradesLayout = new QVBoxLayout(gradesPage);
-    auto *note = new QLabel(QStringLiteral("注意：本测评表只针对一个测评要素，评价等次数量可根据需要调整，最多可以为8项。"));
+    auto *note =
+        new QLabel(QStringLiteral("注意：本测评表只针对一个测评要素，评价等次数量可根据需要调整，最多可以为8项。"));
     note->setWordWrap(true);
     gradesLayout->addWidget(note);
     gradesLayout->addWidget(new QLabel(QStringLiteral("（通用测评表固定为4个测评等次，如优良中差）")));

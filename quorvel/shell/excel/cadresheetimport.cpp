@@ -20,8 +20,8 @@ namespace {
 // The columns the save rules read besides the imported ones. An updated person keeps his or her
 // stored values there, so that deriving the dates and the highest education from a partial
 // mapping does not blank what the file does not carry.
-const char16_t *const kRuleColumns[] = {u"xm", u"csnyStr", u"rdsjStr", u"gzsjStr", u"zwjbTimeStr", u"zwjbTimeStr2",
-                                        u"qrzxl", u"qrzxxzy", u"zzxl", u"zzxxzy", u"classid"};
+const char16_t *const kRuleColumns[] = {u"xm",    u"csnyStr", u"rdsjStr", u"gzsjStr", u"zwjbTimeStr", u"zwjbTimeStr2",
+                                        u"qrzxl", u"qrzxxzy", u"zzxl",    u"zzxxzy",  u"classid"};
 
 struct FinishProgress
 {
@@ -32,7 +32,8 @@ struct FinishProgress
 // The first serving person of that name, 0 when there is none.
 int findServingPerson(const Database &db, const QString &name)
 {
-    QSqlQuery q = db.query(QStringLiteral("select CadreID from tb_cadre where classid=0 and xm=? order by CadreID"), {name});
+    QSqlQuery q =
+        db.query(QStringLiteral("select CadreID from tb_cadre where classid=0 and xm=? order by CadreID"), {name});
     return q.next() ? VarInt(q.value(0)) : 0;
 }
 
@@ -41,7 +42,8 @@ CadreFields storedRuleFields(const Database &db, int cadreId)
     QString columns;
     for (const char16_t *column : kRuleColumns)
         columns += (columns.isEmpty() ? QString() : QStringLiteral(",")) + QString::fromUtf16(column);
-    QSqlQuery q = db.query(QStringLiteral("select ") + columns + QStringLiteral(" from tb_cadre where CadreID=?"), {cadreId});
+    QSqlQuery q =
+        db.query(QStringLiteral("select ") + columns + QStringLiteral(" from tb_cadre where CadreID=?"), {cadreId});
     CadreFields fields;
     if (q.next()) {
         int i = 0;
@@ -147,7 +149,8 @@ Outcome CadreSheetImport::run(Database &db, const Request &request, Progress &pr
     if (request.unitId != 0)
         CadrePlacements::addPersons(db, request.unitId, imported);
     transaction.commit();
-    return Outcome::success(QStringLiteral("共导入") + QString::number(imported.size()) + QStringLiteral("个干部信息!"));
+    return Outcome::success(QStringLiteral("共导入") + QString::number(imported.size())
+                            + QStringLiteral("个干部信息!"));
 }
 
 } // namespace quorvel

@@ -45,9 +45,10 @@ CadrePage::CadrePage(TDataM &data, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<const char16_t *, void (CadrePage::*)()>> commands{
-        {u"Pellmire库", &CadrePage::openLibrary}, {u"新录入干部", &CadrePage::newPerson},
-        {u"加入干部", &CadrePage::addPersons},     {u"删除干部", &CadrePage::deletePerson}};
+    const QList<QPair<const char16_t *, void (CadrePage::*)()>> commands{{u"Pellmire库", &CadrePage::openLibrary},
+                                                                         {u"新录入干部", &CadrePage::newPerson},
+                                                                         {u"加入干部", &CadrePage::addPersons},
+                                                                         {u"删除干部", &CadrePage::deletePerson}};
     for (const auto &[caption, slot] : commands)
         connect(m_toolBar->addAction(QString::fromUtf16(caption)), &QAction::triggered, this, slot);
     m_toolBar->addAction(QStringLiteral("导入Excel"))->setEnabled(false);
@@ -189,7 +190,8 @@ void CadrePage::move(bool up)
     }
     const QSqlRecord person = m_model->row(row);
     const int cnId = VarInt(person.value(QStringLiteral("CnID")));
-    if (!CadrePlacements::move(m_data.main(), m_unitId, cnId, up ? CadrePlacements::Direction::Up : CadrePlacements::Direction::Down))
+    if (!CadrePlacements::move(m_data.main(), m_unitId, cnId,
+                               up ? CadrePlacements::Direction::Up : CadrePlacements::Direction::Down))
         return;
     m_model->setRows(readUnitPersons(m_data.cadreSource(), m_unitId));
     const int moved = m_model->find(QStringLiteral("CnID"), cnId);

@@ -42,8 +42,8 @@ HomePage::HomePage(QWidget *parent)
 
 QStringList HomePage::buttonCaptions()
 {
-    return {QStringLiteral("民主测评"), QStringLiteral("民主推荐"), QStringLiteral("考核对象管理"), QStringLiteral("测评表设计"),
-            QStringLiteral("问卷调查")};
+    return {QStringLiteral("民主测评"), QStringLiteral("民主推荐"), QStringLiteral("考核对象管理"),
+            QStringLiteral("测评表设计"), QStringLiteral("问卷调查")};
 }
 
 void HomePage::setPicture(const QString &path)

@@ -69,8 +69,9 @@ void RecordTableModel::sort(int column, Qt::SortOrder order)
     const QString field = m_columns.at(column).field;
     beginResetModel();
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QSqlRecord &a, const QSqlRecord &b) {
-        const int c = QVariant::compare(a.value(field), b.value(field)) == QPartialOrdering::Less ? -1
-                    : QVariant::compare(a.value(field), b.value(field)) == QPartialOrdering::Greater ? 1 : 0;
+        const int c = QVariant::compare(a.value(field), b.value(field)) == QPartialOrdering::Less      ? -1
+                      : QVariant::compare(a.value(field), b.value(field)) == QPartialOrdering::Greater ? 1
+                                                                                                       : 0;
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     endResetModel();

@@ -65,7 +65,8 @@ protected:
             return false;
         QWidget *next = focus->nextInFocusChain();
         while (next != focus
-               && !(m_dialog->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
+               && !(m_dialog->isAncestorOf(next) && next->isVisible() && next->isEnabled()
+                    && (next->focusPolicy() & Qt::TabFocus)))
             next = next->nextInFocusChain();
         next->setFocus(Qt::TabFocusReason);
         return true;

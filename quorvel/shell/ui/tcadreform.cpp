@@ -37,8 +37,8 @@ namespace quorvel {
 namespace {
 
 // Columns the page edits as plain text.
-const char16_t *const kTextColumns[] = {u"xm", u"jgsheng", u"cssheng", u"zytc", u"zyjszw", u"zydj", u"qrzxl", u"qrzxw",
-                                       u"qrzxxzy", u"zzxl", u"zzxw", u"zzxxzy", u"zwjb", u"xrz"};
+const char16_t *const kTextColumns[] = {u"xm",    u"jgsheng", u"cssheng", u"zytc", u"zyjszw", u"zydj", u"qrzxl",
+                                        u"qrzxw", u"qrzxxzy", u"zzxl",    u"zzxw", u"zzxxzy", u"zwjb", u"xrz"};
 const char16_t *const kMonthColumns[] = {u"csnyStr", u"rdsjStr", u"gzsjStr"};
 
 QString str(const char16_t *text)
@@ -116,9 +116,10 @@ TCadreForm::TCadreForm(TDataM &data, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_allowEdit);
     buttons->addStretch();
-    const QList<QPair<const char16_t *, void (TCadreForm::*)()>> commands{
-        {u"添 加", &TCadreForm::addPerson}, {u"删 除", &TCadreForm::deletePerson}, {u"保 存", &TCadreForm::savePerson},
-        {u"取 消", &TCadreForm::cancelChanges}};
+    const QList<QPair<const char16_t *, void (TCadreForm::*)()>> commands{{u"添 加", &TCadreForm::addPerson},
+                                                                          {u"删 除", &TCadreForm::deletePerson},
+                                                                          {u"保 存", &TCadreForm::savePerson},
+                                                                          {u"取 消", &TCadreForm::cancelChanges}};
     for (const auto &[caption, slot] : commands) {
         auto *b = new QPushButton(str(caption), this);
         b->setAutoDefault(false);
@@ -192,7 +193,8 @@ void TCadreForm::buildPage()
     addMonth(QStringLiteral("入党时间"), u"rdsjStr");
     addMonth(QStringLiteral("工作时间"), u"gzsjStr", 2);
     ++row;
-    addCombo(QStringLiteral("健康状况"), u"jkzk", {QStringLiteral("健康"), QStringLiteral("一般"), QStringLiteral("较弱")});
+    addCombo(QStringLiteral("健康状况"), u"jkzk",
+             {QStringLiteral("健康"), QStringLiteral("一般"), QStringLiteral("较弱")});
     addLine(QStringLiteral("专业特长"), u"zytc", 2);
     ++row;
 
@@ -211,8 +213,8 @@ void TCadreForm::buildPage()
     m_edits.insert(QStringLiteral("zydj"), zydj);
     grid->addWidget(title, row++, 0, 1, 4);
 
-    for (const auto &[caption, xl, xw, xxzy] :
-         {std::tuple{u" 全日制教育 ", u"qrzxl", u"qrzxw", u"qrzxxzy"}, std::tuple{u" 在职教育 ", u"zzxl", u"zzxw", u"zzxxzy"}}) {
+    for (const auto &[caption, xl, xw, xxzy] : {std::tuple{u" 全日制教育 ", u"qrzxl", u"qrzxw", u"qrzxxzy"},
+                                                std::tuple{u" 在职教育 ", u"zzxl", u"zzxw", u"zzxxzy"}}) {
         auto *box = new QGroupBox(str(caption), m_basicPage);
         auto *g = new QGridLayout(box);
         auto *a = new QLineEdit(box);
@@ -232,7 +234,8 @@ void TCadreForm::buildPage()
     addLine(QStringLiteral("职务级别"), u"zwjb");
     addLine(QStringLiteral("现任职务"), u"xrz", 2);
     ++row;
-    auto *state = addCombo(QStringLiteral("状  态"), u"classid", {QStringLiteral("在职"), QStringLiteral("离退"), QStringLiteral("调出")});
+    auto *state = addCombo(QStringLiteral("状  态"), u"classid",
+                           {QStringLiteral("在职"), QStringLiteral("离退"), QStringLiteral("调出")});
     state->setEditable(false);
 
     m_photoLabel = new QLabel(m_basicPage);
@@ -327,7 +330,8 @@ void TCadreForm::loadPerson(int cadreId)
             it.value()->setCurrentText(VarText(r.value(it.key())));
     }
     const QVariant zyzc = r.value(QStringLiteral("zyzcTime"));
-    m_zyzcTime->setText(zyzc.isNull() ? QString() : NormalizeMonthText(zyzc.toDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    m_zyzcTime->setText(zyzc.isNull() ? QString()
+                                      : NormalizeMonthText(zyzc.toDate().toString(QStringLiteral("yyyy-MM-dd"))));
     m_photo = r.value(QStringLiteral("photo")).toByteArray();
     QPixmap pixmap;
     if (!m_photo.isEmpty())
@@ -350,7 +354,8 @@ CadreFields TCadreForm::collect() const
     }
     const QDate zyzc = monthTextToDate(m_zyzcTime->text());
     fields.insert(QStringLiteral("zyzcTime"), zyzc.isValid() ? QVariant(zyzc) : QVariant(QMetaType::fromType<QDate>()));
-    fields.insert(QStringLiteral("photo"), m_photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(m_photo));
+    fields.insert(QStringLiteral("photo"),
+                  m_photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(m_photo));
     return fields;
 }
 
@@ -469,7 +474,8 @@ void TCadreForm::cancelChanges()
 void TCadreForm::deletePerson()
 {
     const QString name = m_edits.value(QStringLiteral("xm"))->text();
-    if (QMessageBox::question(this, QStringLiteral("警告"), QStringLiteral("确认删除干部 ") + name + QStringLiteral(" ?"),
+    if (QMessageBox::question(this, QStringLiteral("警告"),
+                              QStringLiteral("确认删除干部 ") + name + QStringLiteral(" ?"),
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;

@@ -65,7 +65,10 @@ void TDepFormS::startAdd(int selectedUnitId)
 {
     m_unitId = 0;
     m_name->clear();
-    const int parent = selectedUnitId ? VarInt(m_db.scalar(QStringLiteral("select parentID from tb_department where ID=?"), {selectedUnitId})) : 0;
+    const int parent =
+        selectedUnitId
+            ? VarInt(m_db.scalar(QStringLiteral("select parentID from tb_department where ID=?"), {selectedUnitId}))
+            : 0;
     setParentUnit(parent, UnitStore::unitName(m_db, parent));
     m_continue->setVisible(true);
     m_name->setFocus();

@@ -87,7 +87,8 @@ void TForm2::updateEnabled()
 
 CadreLinkSettings TForm2::settings() const
 {
-    return {m_enable->isChecked(), m_file->isChecked(), m_path->text(), m_host->text(), m_user->text(), m_password->text()};
+    return {m_enable->isChecked(), m_file->isChecked(), m_path->text(),
+            m_host->text(),        m_user->text(),      m_password->text()};
 }
 
 void TForm2::confirm()
@@ -100,7 +101,9 @@ void runCadreLinkDialog(Database &db, QWidget *parent)
 {
     TForm2 dialog(db, parent);
     if (dialog.exec() == QDialog::Accepted)
-        QMessageBox(QMessageBox::NoIcon, QStringLiteral("提示"), QStringLiteral("参数修改后，软件需重启生效！"), QMessageBox::Ok, parent).exec();
+        QMessageBox(QMessageBox::NoIcon, QStringLiteral("提示"), QStringLiteral("参数修改后，软件需重启生效！"),
+                    QMessageBox::Ok, parent)
+            .exec();
 }
 
 } // namespace quorvel

@@ -45,22 +45,20 @@ const QString kGroupRecommendation = QStringLiteral("民主推荐");
 // The page each navigation group shows.
 QString pageOfGroup(const QString &group)
 {
-    static const QHash<QString, QString> pages{{kGroupTargets, QStringLiteral("PageDw")},
-                                               {kGroupForms, QStringLiteral("PageCPB")},
-                                               {kGroupEvaluation, QStringLiteral("PageKH")},
-                                               {kGroupQuestionnaire, QStringLiteral("cxTabSheet1")},
-                                               {kGroupRewards, QStringLiteral("PageJC")},
-                                               {kGroupRecommendation, QStringLiteral("PageTJ")}};
+    static const QHash<QString, QString> pages{
+        {kGroupTargets, QStringLiteral("PageDw")},    {kGroupForms, QStringLiteral("PageCPB")},
+        {kGroupEvaluation, QStringLiteral("PageKH")}, {kGroupQuestionnaire, QStringLiteral("cxTabSheet1")},
+        {kGroupRewards, QStringLiteral("PageJC")},    {kGroupRecommendation, QStringLiteral("PageTJ")}};
     return pages.value(group);
 }
 
 // Menu and tool-bar commands whose work belongs to other parts of the program.
 const QStringList &commandsOwnedElsewhere()
 {
-    static const QStringList commands{QStringLiteral("数据备份"),       QStringLiteral("数据恢复"),
-                                      QStringLiteral("重新初始化"),     QStringLiteral("数据库维护命令"),
-                                      QStringLiteral("数据库升级"),     QStringLiteral("图形设置"),
-                                      QStringLiteral("导出考核信息"),   QStringLiteral("导入考核信息")};
+    static const QStringList commands{QStringLiteral("数据备份"),     QStringLiteral("数据恢复"),
+                                      QStringLiteral("重新初始化"),   QStringLiteral("数据库维护命令"),
+                                      QStringLiteral("数据库升级"),   QStringLiteral("图形设置"),
+                                      QStringLiteral("导出考核信息"), QStringLiteral("导入考核信息")};
     return commands;
 }
 
@@ -99,13 +97,15 @@ TMainForm::~TMainForm() = default;
 
 QStringList TMainForm::pageKeys()
 {
-    return {QStringLiteral("PageFirst"), QStringLiteral("PageDw"), QStringLiteral("PageCPB"), QStringLiteral("PageKH"),
-            QStringLiteral("cxTabSheet1"), QStringLiteral("PageTJ"), QStringLiteral("PageJC")};
+    return {QStringLiteral("PageFirst"), QStringLiteral("PageDw"),      QStringLiteral("PageCPB"),
+            QStringLiteral("PageKH"),    QStringLiteral("cxTabSheet1"), QStringLiteral("PageTJ"),
+            QStringLiteral("PageJC")};
 }
 
 QStringList TMainForm::groupCaptions()
 {
-    return {kGroupTargets, kGroupForms, kGroupEvaluation, kGroupQuestionnaire, kGroupRewards, kGroupAnalysis, kGroupRecommendation};
+    return {kGroupTargets, kGroupForms,    kGroupEvaluation,    kGroupQuestionnaire,
+            kGroupRewards, kGroupAnalysis, kGroupRecommendation};
 }
 
 QAction *TMainForm::addCommand(QMenu *menu, const QString &caption, bool ownedElsewhere)
@@ -132,7 +132,8 @@ void TMainForm::buildMenus()
     });
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("设置"));
-    connect(addCommand(settings, QStringLiteral("管理员设置"), false), &QAction::triggered, this, &TMainForm::showManagers);
+    connect(addCommand(settings, QStringLiteral("管理员设置"), false), &QAction::triggered, this,
+            &TMainForm::showManagers);
     addCommand(settings, QStringLiteral("图形设置"), true);
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("工具"));
@@ -209,13 +210,17 @@ void TMainForm::buildPages()
     m_pageByKey.insert(QStringLiteral("PageFirst"), m_home);
     const QList<QPair<QString, QStringList>> placeholders{
         {QStringLiteral("PageDw"), {}},
-        {QStringLiteral("PageCPB"), {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("修改"), QStringLiteral("套打设置")}},
-        {QStringLiteral("PageKH"), {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("详细信息")}},
+        {QStringLiteral("PageCPB"),
+         {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("修改"), QStringLiteral("套打设置")}},
+        {QStringLiteral("PageKH"),
+         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("详细信息")}},
         {QStringLiteral("cxTabSheet1"),
-         {QStringLiteral("新建问卷"), QStringLiteral("启用扫描仪识别"), QStringLiteral("数据导入"), QStringLiteral("条件筛选"),
-          QStringLiteral("关闭筛选"), QStringLiteral("导出Excel"), QStringLiteral("删除…")}},
+         {QStringLiteral("新建问卷"), QStringLiteral("启用扫描仪识别"), QStringLiteral("数据导入"),
+          QStringLiteral("条件筛选"), QStringLiteral("关闭筛选"), QStringLiteral("导出Excel"),
+          QStringLiteral("删除…")}},
         {QStringLiteral("PageTJ"), {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("详细")}},
-        {QStringLiteral("PageJC"), {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("查看详细")}},
+        {QStringLiteral("PageJC"),
+         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("查看详细")}},
     };
     for (const auto &[key, buttons] : placeholders) {
         QWidget *page = placeholderPage(buttons);
@@ -378,7 +383,8 @@ QString TMainForm::unitName() const
 
 void TMainForm::setVersionText(const QString &text, bool netEdition)
 {
-    m_statusPanels.at(0)->setText(QStringLiteral("版本号:") + text + (netEdition ? QStringLiteral(" 网络版") : QString()));
+    m_statusPanels.at(0)->setText(QStringLiteral("版本号:") + text
+                                  + (netEdition ? QStringLiteral(" 网络版") : QString()));
 }
 
 QString TMainForm::statusText(int panel) const

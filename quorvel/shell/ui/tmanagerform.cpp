@@ -30,8 +30,9 @@ TManagerForm::TManagerForm(Database &db, bool netEdition, QWidget *parent)
     m_list->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_list);
     auto *row = new QHBoxLayout;
-    const QList<QPair<const char16_t *, void (TManagerForm::*)()>> buttons{
-        {u"新建帐户", &TManagerForm::addAccount}, {u"删除帐户", &TManagerForm::deleteAccount}, {u"修 改", &TManagerForm::editAccount}};
+    const QList<QPair<const char16_t *, void (TManagerForm::*)()>> buttons{{u"新建帐户", &TManagerForm::addAccount},
+                                                                           {u"删除帐户", &TManagerForm::deleteAccount},
+                                                                           {u"修 改", &TManagerForm::editAccount}};
     for (const auto &[caption, slot] : buttons) {
         auto *b = new QPushButton(QString::fromUtf16(caption), this);
         b->setAutoDefault(false);

@@ -73,7 +73,8 @@ TManSetForm::TManSetForm(Database &db, bool netEdition, int editId, QWidget *par
         showRights(ManagerRights::all());
     } else {
         m_user->setText(VarText(db.scalar(QStringLiteral("select userName from tb_manager where id=?"), {editId})));
-        showRights(ManagerRights::fromDigits(VarText(db.scalar(QStringLiteral("select righ_ from tb_manager where id=?"), {editId}))));
+        showRights(ManagerRights::fromDigits(
+            VarText(db.scalar(QStringLiteral("select righ_ from tb_manager where id=?"), {editId}))));
     }
     installEnterMovesFocus(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -105,7 +106,8 @@ ManagerRights TManSetForm::rights() const
 
 void TManSetForm::confirm()
 {
-    const auto result = ManagerAccounts(m_db).save({m_user->text(), m_password->text(), m_confirmation->text(), rights()}, m_editId);
+    const auto result =
+        ManagerAccounts(m_db).save({m_user->text(), m_password->text(), m_confirmation->text(), rights()}, m_editId);
     if (result.outcome.ok) {
         accept();
         return;

@@ -35,8 +35,8 @@ TPhotoForm::TPhotoForm(QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(importButton, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp)"));
         if (!path.isEmpty())
             importFile(path);
     });

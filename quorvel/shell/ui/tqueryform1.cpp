@@ -72,7 +72,8 @@ TQueryForm1::TQueryForm1(TDataM &data, QWidget *parent)
     advanced->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(advanced);
     connect(menu->addAction(QStringLiteral("按名单筛选")), &QAction::triggered, this, &TQueryForm1::openNameList);
-    connect(menu->addAction(QStringLiteral("按条件筛选")), &QAction::triggered, this, &TQueryForm1::openConditionSearch);
+    connect(menu->addAction(QStringLiteral("按条件筛选")), &QAction::triggered, this,
+            &TQueryForm1::openConditionSearch);
     advanced->setMenu(menu);
     auto *findButton = new QPushButton(QStringLiteral("查 找"), infoPage);
     infoLayout->addWidget(allButton);
@@ -93,9 +94,18 @@ TQueryForm1::TQueryForm1(TDataM &data, QWidget *parent)
         m_pages->addWidget(page);
     }
     left->addWidget(m_pages);
-    connect(m_byInfo, &QRadioButton::toggled, this, [this](bool on) { if (on) m_pages->setCurrentIndex(0); });
-    connect(byUnit, &QRadioButton::toggled, this, [this](bool on) { if (on) m_pages->setCurrentIndex(1); });
-    connect(byRoster, &QRadioButton::toggled, this, [this](bool on) { if (on) m_pages->setCurrentIndex(2); });
+    connect(m_byInfo, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_pages->setCurrentIndex(0);
+    });
+    connect(byUnit, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_pages->setCurrentIndex(1);
+    });
+    connect(byRoster, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            m_pages->setCurrentIndex(2);
+    });
 
     left->addWidget(new QLabel(QStringLiteral("初选结果"), this));
     m_initial->setModel(m_initialModel);

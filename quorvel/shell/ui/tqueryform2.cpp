@@ -65,7 +65,8 @@ TQueryForm2::TQueryForm2(Database &source, QWidget *parent)
     m_sex->addItems({QString(), QStringLiteral("男"), QStringLiteral("女")});
     form->addRow(QStringLiteral("性 别："), m_sex);
     auto *age = new QHBoxLayout;
-    m_ageOperator->addItems({QStringLiteral("大于等于"), QStringLiteral("等于"), QStringLiteral("小于等于"), QStringLiteral("介于")});
+    m_ageOperator->addItems(
+        {QStringLiteral("大于等于"), QStringLiteral("等于"), QStringLiteral("小于等于"), QStringLiteral("介于")});
     const QRegularExpression ageDigits(QStringLiteral("^[0-9]{1,3}$"));
     m_ageFrom->setValidator(new QRegularExpressionValidator(ageDigits, m_ageFrom));
     m_ageTo->setValidator(new QRegularExpressionValidator(ageDigits, m_ageTo));
@@ -79,8 +80,8 @@ TQueryForm2::TQueryForm2(Database &source, QWidget *parent)
     reference->addWidget(m_month);
     form->addRow(QStringLiteral("年龄计算时间："), reference);
     auto *level = new QHBoxLayout;
-    m_levelOperator->addItems({QString(), QStringLiteral("高于等于"), QStringLiteral("等于(含同等职级)"), QStringLiteral("低于等于"),
-                               QStringLiteral("等于(不含同等职级)")});
+    m_levelOperator->addItems({QString(), QStringLiteral("高于等于"), QStringLiteral("等于(含同等职级)"),
+                               QStringLiteral("低于等于"), QStringLiteral("等于(不含同等职级)")});
     m_level->setEditable(true);
     level->addWidget(m_levelOperator);
     level->addWidget(m_level);

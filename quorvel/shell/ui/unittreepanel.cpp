@@ -47,7 +47,8 @@ UnitTreePanel::UnitTreePanel(TDataM &data, QWidget *parent)
     }
     links->addStretch();
     layout->addLayout(links);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { emit unitClicked(unitIdOf(item)); });
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { emit unitClicked(unitIdOf(item)); });
     reload();
 }
 

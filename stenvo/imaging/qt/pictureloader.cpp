@@ -17,8 +17,8 @@ std::optional<GreyImage> decodePcxFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    return PcxCodec::decode(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    return PcxCodec::decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                                          static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 namespace stenvo {
 
 // The result of loading a sheet picture for import.
-struct LoadedPicture {
+struct LoadedPicture
+{
     enum class Status {
         Loaded,
         NoExtension, // the path has no extension: the command ends silently

@@ -25,8 +25,9 @@ TEST(SingleInstance, RefusesASecondCopyOfTheSameEditionOnly)
 
 TEST(StartOptions, TakesTheDataFolderAndTheLoginArguments)
 {
-    const StartOptions options = StartOptions::parse(
-        {QStringLiteral("quorvel"), QStringLiteral("--data-dir"), QStringLiteral("/d"), QStringLiteral("admin"), QStringLiteral("pw")});
+    const StartOptions options =
+        StartOptions::parse({QStringLiteral("quorvel"), QStringLiteral("--data-dir"), QStringLiteral("/d"),
+                             QStringLiteral("admin"), QStringLiteral("pw")});
     EXPECT_EQ(options.dataDir, QStringLiteral("/d"));
     EXPECT_EQ(options.loginArguments, (QStringList{QStringLiteral("admin"), QStringLiteral("pw")}));
     EXPECT_TRUE(StartOptions::parse({QStringLiteral("quorvel")}).loginArguments.isEmpty());

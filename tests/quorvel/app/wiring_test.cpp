@@ -47,9 +47,11 @@ TEST(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
 
     EXPECT_NE(qobject_cast<CpbDesignPage *>(mainForm.page(QStringLiteral("PageCPB"))), nullptr);
     ASSERT_NE(mainForm.cadrePage(), nullptr);
-    for (const QString &caption : {QStringLiteral("重新初始化"), QStringLiteral("数据库维护命令"), QStringLiteral("数据库升级")})
+    for (const QString &caption :
+         {QStringLiteral("重新初始化"), QStringLiteral("数据库维护命令"), QStringLiteral("数据库升级")})
         EXPECT_TRUE(mainForm.action(caption)->isEnabled()) << caption.toStdString();
-    for (const QString &caption : {QStringLiteral("数据备份"), QStringLiteral("数据恢复"), QStringLiteral("导入考核信息")})
+    for (const QString &caption :
+         {QStringLiteral("数据备份"), QStringLiteral("数据恢复"), QStringLiteral("导入考核信息")})
         EXPECT_FALSE(mainForm.action(caption)->isEnabled()) << caption.toStdString();
     EXPECT_TRUE(mainForm.cadrePage()->action(QStringLiteral("导入Excel"))->isEnabled());
     EXPECT_TRUE(mainForm.cadrePage()->action(QStringLiteral("导出Excel"))->isEnabled());

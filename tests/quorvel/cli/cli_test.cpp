@@ -100,8 +100,9 @@ TEST(QuorvelCli, RefusesWhatIsNotADatabaseOrCannotBeReached)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
 
-    const CliResult server = runCli({QStringLiteral("--pg"), QStringLiteral("host=/nonexistent-socket-folder port=1 dbname=x user=y"),
-                                     QStringLiteral("init")});
+    const CliResult server =
+        runCli({QStringLiteral("--pg"), QStringLiteral("host=/nonexistent-socket-folder port=1 dbname=x user=y"),
+                QStringLiteral("init")});
     EXPECT_NE(server.status, 0);
     EXPECT_FALSE(server.err.isEmpty());
     EXPECT_EQ(runCli({QStringLiteral("no-such-command")}).status, 2);

@@ -17,7 +17,8 @@ TEST(AppPaths, PrefersTheArgumentThenTheEnvironmentThenAWritableProgramFolder)
     qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
     EXPECT_EQ(AppPaths::resolve(QString(), program.path()), QDir(home.path()).absolutePath());
     qunsetenv("QUORVEL_HOME");
-    EXPECT_NE(AppPaths::resolve(QString(), QStringLiteral("/nonexistent/folder")), QStringLiteral("/nonexistent/folder"));
+    EXPECT_NE(AppPaths::resolve(QString(), QStringLiteral("/nonexistent/folder")),
+              QStringLiteral("/nonexistent/folder"));
 
     AppPaths::setAppPath(home.path());
     EXPECT_TRUE(AppPaths::appPath().endsWith(QLatin1Char('/')));

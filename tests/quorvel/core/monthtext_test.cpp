@@ -11,8 +11,7 @@ struct MonthCase
 };
 
 class NormalizeMonthTextTest : public ::testing::TestWithParam<MonthCase>
-{
-};
+{};
 
 TEST_P(NormalizeMonthTextTest, GivesMonthTextOrNothing)
 {

@@ -78,8 +78,7 @@ TEST(MaintenanceCommand, FirstLineMustBeTheAccessWord)
 }
 
 class DatabaseCommandsTest : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 TEST_P(DatabaseCommandsTest, MaintenanceCommandRunsTheRestAsOneStatement)
 {
@@ -88,7 +87,8 @@ TEST_P(DatabaseCommandsTest, MaintenanceCommandRunsTheRestAsOneStatement)
     Database &db = scratch.db();
     createSchema(db);
 
-    EXPECT_TRUE(runMaintenanceCommand(db, u"brindoxe\ninsert into tb_conf (GID, ItemID, ItemV)\nvalues ('a', 'b', 'c')"_s));
+    EXPECT_TRUE(
+        runMaintenanceCommand(db, u"brindoxe\ninsert into tb_conf (GID, ItemID, ItemV)\nvalues ('a', 'b', 'c')"_s));
     EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='a'"_s).toString(), u"c"_s);
 
     const Outcome refused = runMaintenanceCommand(db, u"brindoxx\ndelete from tb_conf"_s);

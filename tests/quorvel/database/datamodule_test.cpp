@@ -50,7 +50,8 @@ TEST_F(DataModuleFixture, FirstStartCreatesTheDatabaseFromTheTemplate)
     EXPECT_EQ(ConfGet(data.main(), QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.27"));
 
     // A second start keeps what the first one stored.
-    data.main().execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"), {QStringLiteral("组织部")});
+    data.main().execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"),
+                        {QStringLiteral("组织部")});
     data.closeAll();
     TDataM again(false);
     ASSERT_TRUE(again.connectSingleUser().ok);
@@ -79,7 +80,8 @@ TEST_F(DataModuleFixture, CadreSourceFollowsTheLinkAndFallsBackSilently)
     TDataM data(false);
     ASSERT_TRUE(data.connectSingleUser().ok);
     Database &main = data.main();
-    main.execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"), {QStringLiteral("本系统单位")});
+    main.execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"),
+                 {QStringLiteral("本系统单位")});
 
     // Disabled: the program's own units.
     data.bindCadreSource();
@@ -89,7 +91,8 @@ TEST_F(DataModuleFixture, CadreSourceFollowsTheLinkAndFallsBackSilently)
     // Enabled, pointing at a database file that does not exist: still the own units, no error.
     ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("启用"), QStringLiteral("1"));
     ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("数据库类型"), QStringLiteral("1"));
-    ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("数据库路径"), m_dir.filePath(QStringLiteral("missing.db")));
+    ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("数据库路径"),
+            m_dir.filePath(QStringLiteral("missing.db")));
     data.bindCadreSource();
     EXPECT_TRUE(data.cadreLinkEnabled());
     EXPECT_EQ(data.ADOCGB(), nullptr);
@@ -126,8 +129,9 @@ TEST_F(DataModuleFixture, EmptyServerSettingsTakeTheDefaults)
     const ConnectionSettings local = login.settingsFor(QStringLiteral("cvkh"));
     EXPECT_TRUE(local.host.isEmpty());
     EXPECT_EQ(local.databaseName, QStringLiteral("cvkh"));
-    const ConnectionSettings remote = ServerLogin{QStringLiteral("db.example:6543"), QStringLiteral("u"), QStringLiteral("p")}
-                                          .settingsFor(QStringLiteral("cvkh"));
+    const ConnectionSettings remote =
+        ServerLogin{QStringLiteral("db.example:6543"), QStringLiteral("u"), QStringLiteral("p")}.settingsFor(
+            QStringLiteral("cvkh"));
     EXPECT_EQ(remote.host, QStringLiteral("db.example"));
     EXPECT_EQ(remote.port, 6543);
 }
@@ -206,7 +210,8 @@ TEST_F(NetworkDataModuleTest, ConnectionLoopAsksAgainUntilTheServerAnswersOrTheU
         TDataM again(true);
         ServerLogin::store(good.server, good.user, good.password);
         ASSERT_TRUE(again.connectNetwork([] { return false; }, [](const QString &) {}).ok);
-        again.main().execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"), {QStringLiteral("x")});
+        again.main().execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"),
+                             {QStringLiteral("x")});
     }
     ASSERT_TRUE(installServerDatabase(good).ok);
     {
@@ -214,6 +219,7 @@ TEST_F(NetworkDataModuleTest, ConnectionLoopAsksAgainUntilTheServerAnswersOrTheU
         ASSERT_TRUE(again.connectNetwork([] { return false; }, [](const QString &) {}).ok);
         EXPECT_EQ(departmentCount(again.main()), 0);
     }
-    const Outcome unreachable = installServerDatabase(ServerLogin{QStringLiteral("/nonexistent:1"), QStringLiteral("u"), QStringLiteral("p")});
+    const Outcome unreachable =
+        installServerDatabase(ServerLogin{QStringLiteral("/nonexistent:1"), QStringLiteral("u"), QStringLiteral("p")});
     EXPECT_EQ(unreachable.message, QStringLiteral("安装失败，服务器不存在或连接用户名、口令错误"));
 }

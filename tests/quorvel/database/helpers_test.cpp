@@ -35,11 +35,14 @@ TEST_P(HelpersTest, ConfSetInsertsOnceThenUpdatesTheSameRow)
     ConfSetByRecord(db(), group, item, QStringLiteral("干部三科"));
     ConfSetByRecord(db(), QStringLiteral("测评图设置"), QStringLiteral("X轴倾斜"), QStringLiteral("1"));
     EXPECT_EQ(ConfGet(db(), group, item), QStringLiteral("干部三科"));
-    EXPECT_EQ(SelectInt(db(), QStringLiteral("select count(*) as n from tb_conf where GID=?"), QStringLiteral("n"), {group}), 1);
-    EXPECT_EQ(ConfSelectText(db(), QStringLiteral("select * from tb_conf where GID=? and ItemID=?"), QStringLiteral("ItemV"),
-                             {QStringLiteral("测评图设置"), QStringLiteral("X轴倾斜")}),
+    EXPECT_EQ(
+        SelectInt(db(), QStringLiteral("select count(*) as n from tb_conf where GID=?"), QStringLiteral("n"), {group}),
+        1);
+    EXPECT_EQ(ConfSelectText(db(), QStringLiteral("select * from tb_conf where GID=? and ItemID=?"),
+                             QStringLiteral("ItemV"), {QStringLiteral("测评图设置"), QStringLiteral("X轴倾斜")}),
               QStringLiteral("1"));
-    EXPECT_EQ(ConfSelectText(db(), QStringLiteral("select * from tb_conf where GID=?"), QStringLiteral("ItemV"), {QStringLiteral("none")}),
+    EXPECT_EQ(ConfSelectText(db(), QStringLiteral("select * from tb_conf where GID=?"), QStringLiteral("ItemV"),
+                             {QStringLiteral("none")}),
               QString());
 }
 
@@ -49,14 +52,19 @@ TEST_P(HelpersTest, NextOrdersStartAtOneAndFollowTheHighest)
     EXPECT_EQ(NextDwOrder(db(), 0), 1);
     EXPECT_EQ(MaxBallotOrd(db(), 1, 1), 0);
     db().execute(QStringLiteral("insert into tb_cadre_node (dwID,ZwCadreID,zwOrder) values (5,1,1),(5,2,7),(6,3,9)"));
-    db().execute(QStringLiteral("insert into tb_department (name,parentID,dwOrder,dwIndex) values ('a',0,1,'001'),('b',0,2,'002')"));
+    db().execute(QStringLiteral(
+        "insert into tb_department (name,parentID,dwOrder,dwIndex) values ('a',0,1,'001'),('b',0,2,'002')"));
     EXPECT_EQ(NextZwOrder(db(), 5), 8);
     EXPECT_EQ(NextDwOrder(db(), 0), 3);
     const int id = MaxId(db(), QStringLiteral("tb_department"), QStringLiteral("ID"));
     EXPECT_GT(id, 0);
     EXPECT_EQ(DepIndex(db(), id), QStringLiteral("002"));
-    EXPECT_EQ(LookupInt(db(), QStringLiteral("name"), QStringLiteral("dwOrder"), QStringLiteral("tb_department"), QStringLiteral("b")), 2);
-    EXPECT_EQ(LookupInt(db(), QStringLiteral("name"), QStringLiteral("dwOrder"), QStringLiteral("tb_department"), QStringLiteral("x' or '1'='1")), 0);
+    EXPECT_EQ(LookupInt(db(), QStringLiteral("name"), QStringLiteral("dwOrder"), QStringLiteral("tb_department"),
+                        QStringLiteral("b")),
+              2);
+    EXPECT_EQ(LookupInt(db(), QStringLiteral("name"), QStringLiteral("dwOrder"), QStringLiteral("tb_department"),
+                        QStringLiteral("x' or '1'='1")),
+              0);
     EXPECT_EQ(MaxId(db(), QStringLiteral("tb_cadre"), QStringLiteral("CadreID")), 0);
 }
 
@@ -64,11 +72,14 @@ TEST_P(HelpersTest, CopyFieldValuesSkipsNullsExcludedAndUnknownFields)
 {
     db().execute(QStringLiteral("insert into tb_department (name,parentID,dwOrder,isDep,py1) values (?,?,?,?,?)"),
                  {QStringLiteral("组织部"), 0, 3, true, QVariant(QMetaType(QMetaType::QString))});
-    QSqlQuery q = db().query(QStringLiteral("select ID,name,parentID,dwOrder,isDep,py1, 'True' as status, 'x' as extra from tb_department"));
+    QSqlQuery q = db().query(
+        QStringLiteral("select ID,name,parentID,dwOrder,isDep,py1, 'True' as status, 'x' as extra from tb_department"));
     ASSERT_TRUE(q.next());
-    const RowValues row = CopyFieldValues(q.record(), db().columnNames(QStringLiteral("tb_department")), {QStringLiteral("id")});
+    const RowValues row =
+        CopyFieldValues(q.record(), db().columnNames(QStringLiteral("tb_department")), {QStringLiteral("id")});
     EXPECT_FALSE(row.columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive));
-    EXPECT_FALSE(row.columns.contains(QStringLiteral("py1"), Qt::CaseInsensitive)); // null: destination keeps its default
+    EXPECT_FALSE(
+        row.columns.contains(QStringLiteral("py1"), Qt::CaseInsensitive)); // null: destination keeps its default
     EXPECT_FALSE(row.columns.contains(QStringLiteral("extra"), Qt::CaseInsensitive));
     const qsizetype status = row.columns.indexOf(QStringLiteral("status"));
     ASSERT_GE(status, 0);
@@ -88,15 +99,19 @@ TEST_P(HelpersTest, ImportRowsGivesNewKeysInSourceOrder)
     EXPECT_EQ(map.oldKeys.at(0), QStringLiteral("17")); // 乙 sorts before 甲
     EXPECT_EQ(map.oldKeys.at(1), QStringLiteral("40"));
     EXPECT_NE(map.newKeyOf(QStringLiteral("40")), QStringLiteral("40"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select name from tb_department where ID=?"), {map.newKeyOf(QStringLiteral("40")).toInt()}).toString(),
+    EXPECT_EQ(db().scalar(QStringLiteral("select name from tb_department where ID=?"),
+                          {map.newKeyOf(QStringLiteral("40")).toInt()})
+                  .toString(),
               QStringLiteral("甲"));
     EXPECT_EQ(map.newKeyOf(QStringLiteral("99")), QString());
 }
 
 TEST_P(HelpersTest, CodeListsFollowTheirParent)
 {
-    db().execute(QStringLiteral("insert into tb_DMJ (DMJMC,PDM,DMShow) values ('学历','','大学'),('学历','','中专'),('学位','x','学士')"));
-    EXPECT_EQ(codeListTexts(db(), QStringLiteral("学历")), (QStringList{QStringLiteral("大学"), QStringLiteral("中专")}));
+    db().execute(QStringLiteral(
+        "insert into tb_DMJ (DMJMC,PDM,DMShow) values ('学历','','大学'),('学历','','中专'),('学位','x','学士')"));
+    EXPECT_EQ(codeListTexts(db(), QStringLiteral("学历")),
+              (QStringList{QStringLiteral("大学"), QStringLiteral("中专")}));
     EXPECT_EQ(codeListTexts(db(), QStringLiteral("学位"), QStringLiteral("x")), QStringList{QStringLiteral("学士")});
     EXPECT_TRUE(codeListTexts(db(), QStringLiteral("学位"), QStringLiteral("y")).isEmpty());
 }

@@ -16,8 +16,7 @@ using namespace Qt::StringLiterals;
 using quorvel::test::ScratchDatabase;
 
 class SchemaTest : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndTheVersionRow)
 {
@@ -33,7 +32,8 @@ TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndTheVersionRow)
             EXPECT_EQ(stored[i].toLower(), table.columns[i].name.toLower()) << table.name.toStdString();
     }
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 1);
-    EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='考核系统' and ItemID='Version'"_s).toString(), u"2.27"_s);
+    EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='考核系统' and ItemID='Version'"_s).toString(),
+              u"2.27"_s);
     EXPECT_DOUBLE_EQ(readSchemaVersion(db), 2.27);
 }
 
@@ -44,8 +44,8 @@ TEST_P(SchemaTest, AutoKeysCaseInsensitiveNamesAndTypesWork)
     createSchema(db);
 
     // Both spellings the program uses name the same column.
-    const qint64 unit = db.insert(u"tb_department"_s, {u"name"_s, u"dwIndex"_s, u"isDep"_s}, {u"机关"_s, u"001"_s, true},
-                                  u"ID"_s);
+    const qint64 unit =
+        db.insert(u"tb_department"_s, {u"name"_s, u"dwIndex"_s, u"isDep"_s}, {u"机关"_s, u"001"_s, true}, u"ID"_s);
     const qint64 second = db.insert(u"TB_DEPARTMENT"_s, {u"name"_s, u"DWINDEX"_s}, {u"乡镇"_s, u"002"_s}, u"id"_s);
     EXPECT_EQ(second, unit + 1);
     EXPECT_EQ(db.scalar(u"select dwindex from tb_department where ID=?"_s, {unit}).toString(), u"001"_s);
@@ -58,8 +58,8 @@ TEST_P(SchemaTest, AutoKeysCaseInsensitiveNamesAndTypesWork)
     EXPECT_DOUBLE_EQ(db.scalar(u"select F100 from tb_CPS where id=?"_s, {row}).toDouble(), 91.25);
 
     const QByteArray bytes("\x00\xff\x10jpeg", 7);
-    const qint64 cadre = db.insert(u"tb_cadre"_s, {u"xm"_s, u"csny"_s, u"photo"_s},
-                                   {u"张三"_s, QDate(1970, 6, 1), bytes}, u"CadreID"_s);
+    const qint64 cadre =
+        db.insert(u"tb_cadre"_s, {u"xm"_s, u"csny"_s, u"photo"_s}, {u"张三"_s, QDate(1970, 6, 1), bytes}, u"CadreID"_s);
     EXPECT_EQ(db.scalar(u"select photo from tb_cadre where CadreID=?"_s, {cadre}).toByteArray(), bytes);
     EXPECT_EQ(db.scalar(u"select Year(csny) from tb_cadre where CadreID=?"_s, {cadre}).toInt(), 1970);
 
@@ -74,8 +74,8 @@ TEST_P(SchemaTest, TablesThatLoseRowsByKeyHaveOne)
     ScratchDatabase scratch(GetParam());
     createSchema(scratch.db());
     // Rows of these tables are deleted or edited one at a time by the windows.
-    for (const QString &name : {u"tb_manager"_s, u"tb_jc"_s, u"tb_pyj"_s, u"tb_tjzw"_s, u"tb_cpbdoc"_s, u"tb_CpDetail"_s,
-                                u"tb_CPS1"_s, u"tb_fileLink"_s}) {
+    for (const QString &name : {u"tb_manager"_s, u"tb_jc"_s, u"tb_pyj"_s, u"tb_tjzw"_s, u"tb_cpbdoc"_s,
+                                u"tb_CpDetail"_s, u"tb_CPS1"_s, u"tb_fileLink"_s}) {
         const TableDef &table = schemaTable(name);
         ASSERT_FALSE(table.columns.isEmpty());
         EXPECT_TRUE(table.columns.first().autoKey) << name.toStdString();

@@ -50,8 +50,7 @@ QString versionRow(const Database &db)
 } // namespace
 
 class SchemaUpgradeTest : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 TEST_P(SchemaUpgradeTest, DatabaseWithoutVersionRowRunsEveryStepOnceThenNone)
 {
@@ -93,7 +92,8 @@ TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
 
     const SchemaUpgradeReport report = runSchemaUpgrade(db);
     EXPECT_DOUBLE_EQ(report.versionBefore, 2.18);
-    QStringList expected{u"2.199"_s, u"2.209"_s, u"2.219"_s, u"2.229"_s, u"2.239"_s, u"2.249"_s, u"2.259"_s, u"2.269"_s};
+    QStringList expected{u"2.199"_s, u"2.209"_s, u"2.219"_s, u"2.229"_s,
+                         u"2.239"_s, u"2.249"_s, u"2.259"_s, u"2.269"_s};
     if (db.engine() == DbEngine::Sqlite)
         expected.prepend(u"2.189"_s);
     EXPECT_EQ(report.stepsRun, expected);
@@ -131,7 +131,7 @@ TEST_P(SchemaUpgradeTest, AbandonedStepStopsAtItsFirstFailure)
     EXPECT_TRUE(db.columnExists(u"tb_cpbi"_s, u"itemnum"_s)); // ran before the failure
     EXPECT_FALSE(db.columnExists(u"tb_cpbi"_s, u"ifz1"_s));   // the rest of the step was dropped
     EXPECT_FALSE(db.columnExists(u"tb_cpbi"_s, u"ifz4"_s));
-    EXPECT_TRUE(db.tableExists(u"tb_wjdc"_s));                // the next steps still ran
+    EXPECT_TRUE(db.tableExists(u"tb_wjdc"_s)); // the next steps still ran
     EXPECT_EQ(versionRow(db), u"2.27"_s);
 }
 

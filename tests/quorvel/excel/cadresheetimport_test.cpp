@@ -72,7 +72,8 @@ protected:
 
     // Writes an .xlsx whose first row holds `captions` and the following rows `rows`; every
     // column is kept as text, as users type month texts.
-    QString writeSheet(const QStringList &captions, const QList<QStringList> &rows, const QString &name = QStringLiteral("cadres.xlsx"))
+    QString writeSheet(const QStringList &captions, const QList<QStringList> &rows,
+                       const QString &name = QStringLiteral("cadres.xlsx"))
     {
         GridDescription grid;
         for (const QString &caption : captions) {
@@ -87,8 +88,9 @@ protected:
     }
 
     // A request reading the name from column A and the given fields from the given columns.
-    CadreSheetImport::Request request(const QString &path, std::initializer_list<std::pair<const char16_t *, int>> mapping,
-                                      int startRow = 2, int endRow = 100)
+    CadreSheetImport::Request request(const QString &path,
+                                      std::initializer_list<std::pair<const char16_t *, int>> mapping, int startRow = 2,
+                                      int endRow = 100)
     {
         CadreSheetImport::Request r;
         r.filePath = path;
@@ -102,17 +104,22 @@ protected:
 
     int addPerson(const QString &name, int classid = 0, const QString &qrzxl = {})
     {
-        return int(db().insert(QStringLiteral("tb_cadre"), {QStringLiteral("xm"), QStringLiteral("classid"), QStringLiteral("xrz"), QStringLiteral("qrzxl"), QStringLiteral("gxl")},
+        return int(db().insert(QStringLiteral("tb_cadre"),
+                               {QStringLiteral("xm"), QStringLiteral("classid"), QStringLiteral("xrz"),
+                                QStringLiteral("qrzxl"), QStringLiteral("gxl")},
                                {name, classid, QStringLiteral("旧职务"), qrzxl, qrzxl}, QStringLiteral("CadreID")));
     }
     int addUnit(const QString &name)
     {
-        return int(db().insert(QStringLiteral("tb_department"), {QStringLiteral("name"), QStringLiteral("parentID"), QStringLiteral("dwOrder"), QStringLiteral("dwIndex")},
-                               {name, 0, 1, QStringLiteral("001")}, QStringLiteral("ID")));
+        return int(db().insert(
+            QStringLiteral("tb_department"),
+            {QStringLiteral("name"), QStringLiteral("parentID"), QStringLiteral("dwOrder"), QStringLiteral("dwIndex")},
+            {name, 0, 1, QStringLiteral("001")}, QStringLiteral("ID")));
     }
     void place(int cadreId, int unitId, int order)
     {
-        db().execute(QStringLiteral("insert into tb_cadre_node (ZwCadreID,dwID,zwOrder) values (?,?,?)"), {cadreId, unitId, order});
+        db().execute(QStringLiteral("insert into tb_cadre_node (ZwCadreID,dwID,zwOrder) values (?,?,?)"),
+                     {cadreId, unitId, order});
     }
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
     QVariant value(const QString &column, const QString &name)
@@ -123,9 +130,10 @@ protected:
     QStringList placements(int unitId)
     {
         QStringList result;
-        QSqlQuery q = db().query(QStringLiteral("select a.xm,b.zwOrder from tb_cadre_node b inner join tb_cadre a on a.CadreID=b.ZwCadreID "
-                                                "where b.dwID=? order by b.zwOrder"),
-                                 {unitId});
+        QSqlQuery q = db().query(
+            QStringLiteral("select a.xm,b.zwOrder from tb_cadre_node b inner join tb_cadre a on a.CadreID=b.ZwCadreID "
+                           "where b.dwID=? order by b.zwOrder"),
+            {unitId});
         while (q.next())
             result << q.value(0).toString() + QStringLiteral(":") + q.value(1).toString();
         return result;
@@ -139,15 +147,25 @@ protected:
 TEST_P(CadreSheetImportTest, ImportsChineseTextEmptyCellsAndMonthTexts)
 {
     const QString path = writeSheet(
-        {s(u"姓名"), s(u"性别"), s(u"出生年月"), s(u"民族"), s(u"全日制学历"), s(u"在职学历"), s(u"在职毕业院校"), s(u"任职级时间")},
+        {s(u"姓名"), s(u"性别"), s(u"出生年月"), s(u"民族"), s(u"全日制学历"), s(u"在职学历"), s(u"在职毕业院校"),
+         s(u"任职级时间")},
         {
             {s(u"张三"), s(u"男"), s(u"1975.03"), s(u"汉族"), s(u"大学"), QString(), QString(), s(u"2010-10")},
-            {QString(), s(u"女"), s(u"1980.01"), s(u"回族"), QString(), QString(), QString(), QString()}, // no name: skipped
+            {QString(), s(u"女"), s(u"1980.01"), s(u"回族"), QString(), QString(), QString(),
+             QString()}, // no name: skipped
             {s(u"  李四 "), QString(), s(u"1980年"), QString(), s(u"大专"), s(u"研究生"), s(u"中央党校 "), QString()},
         });
-    const Outcome outcome = CadreSheetImport::run(
-        db(), request(path, {{u"性别", 2}, {u"出生年月", 3}, {u"民族", 4}, {u"全日制学历", 5}, {u"在职学历", 6}, {u"在职毕业院校", 7}, {u"任职级时间", 8}}, 2, 10),
-        progress);
+    const Outcome outcome = CadreSheetImport::run(db(),
+                                                  request(path,
+                                                          {{u"性别", 2},
+                                                           {u"出生年月", 3},
+                                                           {u"民族", 4},
+                                                           {u"全日制学历", 5},
+                                                           {u"在职学历", 6},
+                                                           {u"在职毕业院校", 7},
+                                                           {u"任职级时间", 8}},
+                                                          2, 10),
+                                                  progress);
 
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, s(u"共导入2个干部信息!"));
@@ -184,10 +202,10 @@ TEST_P(CadreSheetImportTest, ExistingNameUpdatesThatPersonEvenTwiceInOneFile)
     const int zhang = addPerson(s(u"张三"), 0, s(u"大学"));
     const int retiredLi = addPerson(s(u"李四"), 1);
     const QString path = writeSheet({s(u"姓名"), s(u"现任职务")}, {
-                                                                     {s(u"张三"), s(u"科长")},
-                                                                     {s(u"李四"), s(u"科员")},
-                                                                     {s(u"张三"), s(u"处长")},
-                                                                 });
+                                                                      {s(u"张三"), s(u"科长")},
+                                                                      {s(u"李四"), s(u"科员")},
+                                                                      {s(u"张三"), s(u"处长")},
+                                                                  });
     const Outcome outcome = CadreSheetImport::run(db(), request(path, {{u"现任职务", 2}}), progress);
 
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
@@ -199,8 +217,11 @@ TEST_P(CadreSheetImportTest, ExistingNameUpdatesThatPersonEvenTwiceInOneFile)
     EXPECT_EQ(value(QStringLiteral("gxl"), s(u"张三")).toString(), s(u"大学"));
     // Only serving persons are matched: a retired namesake stays as he was.
     EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre where xm=?"), {s(u"李四")}), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select xrz from tb_cadre where CadreID=?"), {retiredLi}).toString(), s(u"旧职务"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre where xm=? and classid=0 and xrz=?"), {s(u"李四"), s(u"科员")}), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select xrz from tb_cadre where CadreID=?"), {retiredLi}).toString(),
+              s(u"旧职务"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre where xm=? and classid=0 and xrz=?"),
+                    {s(u"李四"), s(u"科员")}),
+              1);
 }
 
 TEST_P(CadreSheetImportTest, UnitGetsEachPersonOnceAfterItsLastOrder)
@@ -212,7 +233,8 @@ TEST_P(CadreSheetImportTest, UnitGetsEachPersonOnceAfterItsLastOrder)
     place(wang, unit, 1);
     place(zhao, unit, 2);
     place(zhao, other, 1);
-    const QString path = writeSheet({s(u"姓名")}, {{s(u"赵六")}, {s(u"孙七")}, {QString()}, {s(u"孙七")}, {s(u"周八")}});
+    const QString path =
+        writeSheet({s(u"姓名")}, {{s(u"赵六")}, {s(u"孙七")}, {QString()}, {s(u"孙七")}, {s(u"周八")}});
 
     CadreSheetImport::Request r = request(path, {});
     r.unitId = unit;
@@ -233,12 +255,13 @@ TEST_P(CadreSheetImportTest, RefusedRowRollsTheWholeFileBack)
 {
     const int unit = addUnit(s(u"组织部"));
     addPerson(s(u"张三"));
-    const QString path = writeSheet({s(u"姓名"), s(u"出生年月"), s(u"现任职务")}, {
-                                                                                   {s(u"张三"), s(u"1970.05"), s(u"局长")},
-                                                                                   {s(u"钱九"), s(u"1981.02"), s(u"科员")},
-                                                                                   {s(u"李四"), s(u"1899.12"), s(u"科员")},
-                                                                                   {s(u"吴十"), s(u"1990.01"), s(u"科员")},
-                                                                               });
+    const QString path =
+        writeSheet({s(u"姓名"), s(u"出生年月"), s(u"现任职务")}, {
+                                                                     {s(u"张三"), s(u"1970.05"), s(u"局长")},
+                                                                     {s(u"钱九"), s(u"1981.02"), s(u"科员")},
+                                                                     {s(u"李四"), s(u"1899.12"), s(u"科员")},
+                                                                     {s(u"吴十"), s(u"1990.01"), s(u"科员")},
+                                                                 });
     CadreSheetImport::Request r = request(path, {{u"出生年月", 2}, {u"现任职务", 3}});
     r.unitId = unit;
     const Outcome outcome = CadreSheetImport::run(db(), r, progress);
@@ -274,7 +297,7 @@ TEST_P(CadreSheetImportTest, RefusalsBeforeReadingImportNothing)
     {
         const char *what;
         CadreSheetImport::Request request;
-        QString message;  // whole message, or its first line for files that cannot be read
+        QString message; // whole message, or its first line for files that cannot be read
     };
     CadreSheetImport::Request noName = request(good, {{u"性别", 2}});
     noName.columns.at(0) = 0;
@@ -301,7 +324,8 @@ TEST_P(CadreSheetImportTest, ReadsXlsFiles)
 {
     // people.xls: names in A (row 4 empty), sex in B (row 3 empty), a date cell in C2.
     const Outcome outcome = CadreSheetImport::run(
-        db(), request(QStringLiteral(OFFICE_TEST_DATA "/people.xls"), {{u"性别", 2}, {u"出生年月", 3}}, 2, 20), progress);
+        db(), request(QStringLiteral(OFFICE_TEST_DATA "/people.xls"), {{u"性别", 2}, {u"出生年月", 3}}, 2, 20),
+        progress);
 
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, s(u"共导入3个干部信息!"));
@@ -316,7 +340,11 @@ TEST(CadreSheetImportColumns, LettersAndNumbers)
     EXPECT_EQ(CadreSheetImport::fields().size(), CadreSheetImport::FieldCount);
     EXPECT_EQ(CadreSheetImport::fields().first().column, QStringLiteral("xm"));
     EXPECT_EQ(CadreSheetImport::fields().last().column, QStringLiteral("zwjbTimeStr"));
-    const struct { const char *letter; int number; } cases[] = {{"A", 1}, {"C", 3}, {"Z", 26}, {"", 0}, {"a", 0}, {"AA", 0}};
+    const struct
+    {
+        const char *letter;
+        int number;
+    } cases[] = {{"A", 1}, {"C", 3}, {"Z", 26}, {"", 0}, {"a", 0}, {"AA", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(CadreSheetImport::columnNumber(QString::fromUtf8(c.letter)), c.number) << c.letter;
     EXPECT_EQ(CadreSheetImport::columnLetter(26), QStringLiteral("Z"));

@@ -25,9 +25,11 @@ struct StoredIndicator
 std::vector<StoredIndicator> indicatorsOf(Database &db, int formId)
 {
     std::vector<StoredIndicator> rows;
-    QSqlQuery q = db.query(QStringLiteral("select id,cpi,ord,cpgId,itemnum from tb_cpbi where bid=? order by ord"), {formId});
+    QSqlQuery q =
+        db.query(QStringLiteral("select id,cpi,ord,cpgId,itemnum from tb_cpbi where bid=? order by ord"), {formId});
     while (q.next())
-        rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
+        rows.push_back(
+            {q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
     return rows;
 }
 
@@ -42,7 +44,8 @@ struct StoredGroup
 std::vector<StoredGroup> groupsOf(Database &db, int formId)
 {
     std::vector<StoredGroup> rows;
-    QSqlQuery q = db.query(QStringLiteral("select id,cpgName,ord,iNum from tb_cpbg where bid=? order by ord"), {formId});
+    QSqlQuery q =
+        db.query(QStringLiteral("select id,cpgName,ord,iNum from tb_cpbg where bid=? order by ord"), {formId});
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()});
     return rows;
@@ -63,7 +66,8 @@ void expectInvariants(Database &db, int formId)
             members += row.cpgId == groups[g].id ? 1 : 0;
         EXPECT_EQ(groups[g].iNum, members) << groups[g].name.toStdString();
     }
-    EXPECT_EQ(db.scalar(QStringLiteral("select iNum from tb_cpb where id=?"), {formId}).toInt(), int(indicators.size()));
+    EXPECT_EQ(db.scalar(QStringLiteral("select iNum from tb_cpb where id=?"), {formId}).toInt(),
+              int(indicators.size()));
     if (!groups.empty()) {
         EXPECT_FALSE(indicators.empty());
     }
@@ -102,12 +106,9 @@ TEST_P(CpbDesignerTest, NewOneLevelFormGetsLayoutKindFromTypeAndLayout)
         int btype;
         int bzgb;
     };
-    const Case cases[] = {{1, LayoutChoice::Layout2, 1, 1},
-                          {1, LayoutChoice::Layout1, 4, 1},
-                          {11, LayoutChoice::Layout2, 1, 1},
-                          {11, LayoutChoice::Layout1, 4, 1},
-                          {12, LayoutChoice::Layout1, 2, 0},
-                          {12, LayoutChoice::Layout2, 2, 0}};
+    const Case cases[] = {{1, LayoutChoice::Layout2, 1, 1},  {1, LayoutChoice::Layout1, 4, 1},
+                          {11, LayoutChoice::Layout2, 1, 1}, {11, LayoutChoice::Layout1, 4, 1},
+                          {12, LayoutChoice::Layout1, 2, 0}, {12, LayoutChoice::Layout2, 2, 0}};
     for (const Case &c : cases) {
         CpbRecord form = newCpbDefaults();
         form.name = QStringLiteral("表");
@@ -142,7 +143,8 @@ TEST_P(CpbDesignerTest, RefusalsComeInOrderAndWriteNothing)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_cpb")).toInt(), 0);
 
     CpbRecord extended = newExtendedCpbDefaults();
-    EXPECT_EQ(saveMdcCp(db, extended, {{QStringLiteral("好"), 1}}, true).message, QStringLiteral("测评表名称不能为空!"));
+    EXPECT_EQ(saveMdcCp(db, extended, {{QStringLiteral("好"), 1}}, true).message,
+              QStringLiteral("测评表名称不能为空!"));
     extended.name = QStringLiteral("多");
     EXPECT_EQ(saveMdcCp(db, extended, {}, true).message, QStringLiteral("请设置评价等次!"));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_cpb")).toInt(), 0);
@@ -150,9 +152,9 @@ TEST_P(CpbDesignerTest, RefusalsComeInOrderAndWriteNothing)
 
 TEST_P(CpbDesignerTest, TwoLevelFormNumbersAcrossGroupsAndKeepsEmptyGroups)
 {
-    IndicatorTree tree{group(QStringLiteral("德"), {indicator(QStringLiteral("政治"), 2), indicator(QStringLiteral("品行"))}),
-                       group(QStringLiteral("空组"), {}),
-                       group(QStringLiteral("能"), {indicator(QStringLiteral("业务"), 1)})};
+    IndicatorTree tree{
+        group(QStringLiteral("德"), {indicator(QStringLiteral("政治"), 2), indicator(QStringLiteral("品行"))}),
+        group(QStringLiteral("空组"), {}), group(QStringLiteral("能"), {indicator(QStringLiteral("业务"), 1)})};
     const int id = storeForm(db, 1, 1, tree);
     expectInvariants(db, id);
     const auto groups = groupsOf(db, id);
@@ -179,8 +181,9 @@ TEST_P(CpbDesignerTest, TwoLevelFormNumbersAcrossGroupsAndKeepsEmptyGroups)
 
 TEST_P(CpbDesignerTest, ResavingTwoLevelAsOneLevelRemovesAllGroups)
 {
-    IndicatorTree tree{group(QStringLiteral("德"), {indicator(QStringLiteral("政治")), indicator(QStringLiteral("品行"))}),
-                       group(QStringLiteral("能"), {indicator(QStringLiteral("业务"))})};
+    IndicatorTree tree{
+        group(QStringLiteral("德"), {indicator(QStringLiteral("政治")), indicator(QStringLiteral("品行"))}),
+        group(QStringLiteral("能"), {indicator(QStringLiteral("业务"))})};
     const int id = storeForm(db, 1, 1, tree);
     const auto before = indicatorsOf(db, id);
 
@@ -196,7 +199,7 @@ TEST_P(CpbDesignerTest, ResavingTwoLevelAsOneLevelRemovesAllGroups)
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].cpi, QStringLiteral("德"));
     EXPECT_EQ(after[0].id, before[0].id);
-    EXPECT_EQ(after[0].itemnum, 4); // a bare group is saved with the default options
+    EXPECT_EQ(after[0].itemnum, 4);     // a bare group is saved with the default options
     EXPECT_EQ(stored(db, id).btype, 1); // the layout kind never changes after creation
 }
 
@@ -237,14 +240,17 @@ TEST_P(CpbDesignerTest, ExtendedFormAlwaysEndsWithExactlyItsGrades)
     const auto before = indicatorsOf(db, id);
     CpbRecord form = stored(db, id);
     EXPECT_EQ(form.khmethod, 31);
-    ASSERT_TRUE(saveMdcCp(db, form, {{QStringLiteral("好"), 95}, {QStringLiteral("中"), 75}, {QStringLiteral("差"), 50}}, false).ok);
+    ASSERT_TRUE(
+        saveMdcCp(db, form, {{QStringLiteral("好"), 95}, {QStringLiteral("中"), 75}, {QStringLiteral("差"), 50}}, false)
+            .ok);
     const auto rows = indicatorsOf(db, id);
     ASSERT_EQ(rows.size(), 3u);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(rows[k].ord, k + 1);
         EXPECT_EQ(rows[k].id, before[k].id);
     }
-    const std::vector<GradeDef> expected{{QStringLiteral("好"), 95}, {QStringLiteral("中"), 75}, {QStringLiteral("差"), 50}};
+    const std::vector<GradeDef> expected{
+        {QStringLiteral("好"), 95}, {QStringLiteral("中"), 75}, {QStringLiteral("差"), 50}};
     EXPECT_EQ(loadGrades(db, id), expected);
 }
 
@@ -294,7 +300,9 @@ TEST_P(CpbDesignerTest, ListGroupsByMethodInListOrder)
     EXPECT_EQ(groups[3].caption, QStringLiteral("扩展格式测评表"));
     EXPECT_EQ(groups[3].forms[0].id, extended);
     // bzgb 0 sorts the survey before the evaluations in the flat list, then ids decide.
-    auto indexOf = [&](int id) { return std::find_if(forms.begin(), forms.end(), [&](const auto &f) { return f.id == id; }); };
+    auto indexOf = [&](int id) {
+        return std::find_if(forms.begin(), forms.end(), [&](const auto &f) { return f.id == id; });
+    };
     EXPECT_LT(indexOf(survey), indexOf(team));
     EXPECT_LT(indexOf(team), indexOf(cadre));
 }
@@ -306,7 +314,8 @@ TEST(CpItemDefaults, FirstIndicatorGetsGradesLaterOnesCopyTheLast)
     EXPECT_EQ(first.descriptions[0], QStringLiteral("优"));
     EXPECT_EQ(first.scores, (std::array<int, 4>{100, 80, 60, 40}));
 
-    IndicatorTree tree{indicator(QStringLiteral("甲")), group(QStringLiteral("组"), {indicator(QStringLiteral("乙"), 2)}),
+    IndicatorTree tree{indicator(QStringLiteral("甲")),
+                       group(QStringLiteral("组"), {indicator(QStringLiteral("乙"), 2)}),
                        group(QStringLiteral("空"), {})};
     tree[1].children[0].data->scores = {9, 7, 0, 0};
     const TCpItemData next = defaultItemFor(tree);

@@ -59,7 +59,8 @@ int storeExtendedForm(Database &db, const QStringList &grades, int mNum)
 
 int storeEvent(Database &db, int formId, bool withBallot)
 {
-    const int eventId = int(db.insert(QStringLiteral("tb_cp"), {QStringLiteral("cpmc"), QStringLiteral("cpbId"), QStringLiteral("khmethod")},
+    const int eventId = int(db.insert(QStringLiteral("tb_cp"),
+                                      {QStringLiteral("cpmc"), QStringLiteral("cpbId"), QStringLiteral("khmethod")},
                                       {QStringLiteral("测评"), formId, 1}, QStringLiteral("id")));
     if (withBallot) {
         db.insert(QStringLiteral("tb_CPInput"), {QStringLiteral("CPID"), QStringLiteral("ord"), QStringLiteral("abcd")},

@@ -31,8 +31,7 @@ int darkRedPixels(const QImage &image)
 // Every layout draws to a PNG of the sheet's size plus the preview's margins, with its grade
 // buttons visible. Set QUORVEL_FORMS_PICTURES to a folder to keep the pictures.
 class FormRenderTest : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 TEST_P(FormRenderTest, EveryLayoutDrawsToPng)
 {
@@ -42,8 +41,8 @@ TEST_P(FormRenderTest, EveryLayoutDrawsToPng)
     const QString keep = qEnvironmentVariable("QUORVEL_FORMS_PICTURES");
     const QString folder = keep.isEmpty() ? dir.path() : keep;
     QDir().mkpath(folder);
-    const std::pair<const char *, int> layouts[] = {{"gbcp", forms.gbcp}, {"gbcp2", forms.gbcp2}, {"bzcp", forms.bzcp},
-                                                    {"mydc", forms.mydc}, {"mcp", forms.mcp}};
+    const std::pair<const char *, int> layouts[] = {
+        {"gbcp", forms.gbcp}, {"gbcp2", forms.gbcp2}, {"bzcp", forms.bzcp}, {"mydc", forms.mydc}, {"mcp", forms.mcp}};
     for (const auto &[name, id] : layouts) {
         const QString path = folder + QStringLiteral("/form-%1.png").arg(QString::fromLatin1(name));
         QString error;

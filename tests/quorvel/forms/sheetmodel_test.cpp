@@ -59,8 +59,7 @@ struct MarkCase
 } // namespace
 
 class MarkStringTest : public ::testing::TestWithParam<MarkCase>
-{
-};
+{};
 
 TEST_P(MarkStringTest, SetThenGet)
 {
@@ -83,12 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"GbcpOneOptionA", sourceOf(1, 1, 1, {1}), 1, QStringLiteral("A"), QStringLiteral("A"), 1},
         MarkCase{"GbcpSixPlacesFourNames", sourceOf(1, 1, 6, {4, 4, 3}), 4, QStringLiteral("ABC"),
                  QStringLiteral("ABC***************"), 12},
-        MarkCase{"GbcpGrouped", sourceOf(1, 1, 2, {4, 3, 2}, true), 2, QStringLiteral("DDDDDD"), QStringLiteral("D**D**"), 6},
-        MarkCase{"GbcpEachPositionOwnChar", sourceOf(1, 1, 2, {4, 4}), 2, QStringLiteral("*B*D"), QStringLiteral("*B*D"), 4},
+        MarkCase{"GbcpGrouped", sourceOf(1, 1, 2, {4, 3, 2}, true), 2, QStringLiteral("DDDDDD"),
+                 QStringLiteral("D**D**"), 6},
+        MarkCase{"GbcpEachPositionOwnChar", sourceOf(1, 1, 2, {4, 4}), 2, QStringLiteral("*B*D"),
+                 QStringLiteral("*B*D"), 4},
         MarkCase{"GbcpLowerCaseIsNoMark", sourceOf(1, 1, 1, {4, 4}), 1, QStringLiteral("aB"), QStringLiteral("*B"), 2},
         MarkCase{"GbcpBeyondSheetIgnored", sourceOf(1, 1, 1, {4}), 1, QStringLiteral("CAAA"), QStringLiteral("C"), 1},
         // Evaluatees as rows, same order.
-        MarkCase{"GbCP2TwoOptions", sourceOf(1, 4, 3, {2, 4}), 3, QStringLiteral("CDBDAA"), QStringLiteral("*DBDAA"), 6},
+        MarkCase{"GbCP2TwoOptions", sourceOf(1, 4, 3, {2, 4}), 3, QStringLiteral("CDBDAA"), QStringLiteral("*DBDAA"),
+                 6},
         MarkCase{"GbCP2NoNames", sourceOf(11, 4, 2, {4}), 0, QStringLiteral("*B"), QStringLiteral("*B"), 0},
         // One evaluatee: one position per indicator.
         MarkCase{"BzCPItemnum", sourceOf(12, 2, 6, {2, 3, 4}), 0, QStringLiteral("CCC"), QStringLiteral("*CC"), 3},
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"MCPGradeBeyondCount", extendedOf(3, 3), 3, QStringLiteral("CAD"), QStringLiteral("CA*"), 3},
         MarkCase{"MCPOnlyD", extendedOf(3, 2), 2, QStringLiteral("D"), QString(), 2},
         MarkCase{"MCPEightGradesH", extendedOf(9, 2), 1, QStringLiteral("*H"), QStringLiteral("*H"), 1},
-        MarkCase{"MCPExtendedWithBtype", [] {
+        MarkCase{"MCPExtendedWithBtype",
+                 [] {
                      SheetSource s = extendedOf(2, 2);
                      s.form.btype = 1; // the code decides, whatever the kind
                      return s;
@@ -250,7 +253,8 @@ TEST(SheetModel, HeaderAndNamesFromTheFormThenFromSetHeader)
     EXPECT_EQ(sheet->unitLabel(), QStringLiteral("单位/部门："));
     EXPECT_EQ(sheet->unitText(), QStringLiteral("组织部"));
     EXPECT_EQ(sheet->categoryNames()[1], QStringLiteral("中层及其他"));
-    sheet->setHeader(QStringLiteral("某局"), {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")});
+    sheet->setHeader(QStringLiteral("某局"),
+                     {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")});
     EXPECT_EQ(sheet->unitText(), QStringLiteral("某局"));
     EXPECT_EQ(sheet->categoryNames()[3], QStringLiteral("丁"));
     sheet->setNames(namesOf(5));

@@ -64,8 +64,10 @@ protected:
 // the first option of the last position gives those letters; clicking a chosen one clears it.
 TEST_F(SheetWidgetTest, ClicksOnEveryLayoutReadBackAsMarks)
 {
-    const std::pair<const char *, int> layouts[] = {{"TGbcpFrame", forms.gbcp}, {"TGbCP2Frame", forms.gbcp2},
-                                                    {"TBzCPFrame", forms.bzcp}, {"TMyDcFrame", forms.mydc},
+    const std::pair<const char *, int> layouts[] = {{"TGbcpFrame", forms.gbcp},
+                                                    {"TGbCP2Frame", forms.gbcp2},
+                                                    {"TBzCPFrame", forms.bzcp},
+                                                    {"TMyDcFrame", forms.mydc},
                                                     {"TMCPFrame", forms.mcp}};
     for (const auto &[className, id] : layouts) {
         SCOPED_TRACE(className);
@@ -118,7 +120,8 @@ TEST_F(SheetWidgetTest, PreviewIsNotClickableAndDrawsChosenButtonsInverted)
     widget.setMarks(QStringLiteral("AX"));
     const QImage marked = widget.grab().toImage();
     EXPECT_EQ(marked.pixelColor(buttonRect(*widget.model(), 1, 3).topLeft() + QPoint(1, 1)), QColor(0xAD, 0xD8, 0xE6));
-    EXPECT_EQ(marked.pixelColor(buttonRect(*widget.model(), 2, 0).topLeft() + QPoint(1, 1)), widget.palette().color(QPalette::Base));
+    EXPECT_EQ(marked.pixelColor(buttonRect(*widget.model(), 2, 0).topLeft() + QPoint(1, 1)),
+              widget.palette().color(QPalette::Base));
 }
 
 TEST_F(SheetWidgetTest, CategoryBoxesFollowTheCount)

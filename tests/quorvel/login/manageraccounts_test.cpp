@@ -62,14 +62,26 @@ TEST_P(ManagerAccountsTest, FirstAccountNeedsCadreEditingAndIsStoredHashed)
 TEST_P(ManagerAccountsTest, SaveRefusalsInOrder)
 {
     ManagerAccounts accounts(db());
-    struct Case { AccountInput in; const char16_t *message; ManagerAccounts::AccountField focus; bool clear; };
+    struct Case
+    {
+        AccountInput in;
+        const char16_t *message;
+        ManagerAccounts::AccountField focus;
+        bool clear;
+    };
     const Case cases[] = {
-        {{QString(), QStringLiteral("p"), QStringLiteral("p"), ManagerRights::all()}, u"用户名不能为空.",
-         ManagerAccounts::AccountField::UserName, false},
-        {{QStringLiteral("a"), QString(), QString(), ManagerRights::all()}, u"口令不能为空.",
-         ManagerAccounts::AccountField::Password, false},
+        {{QString(), QStringLiteral("p"), QStringLiteral("p"), ManagerRights::all()},
+         u"用户名不能为空.",
+         ManagerAccounts::AccountField::UserName,
+         false},
+        {{QStringLiteral("a"), QString(), QString(), ManagerRights::all()},
+         u"口令不能为空.",
+         ManagerAccounts::AccountField::Password,
+         false},
         {{QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("q"), ManagerRights::all()},
-         u"两次输入的口令不一致，请重新输入", ManagerAccounts::AccountField::Password, true},
+         u"两次输入的口令不一致，请重新输入",
+         ManagerAccounts::AccountField::Password,
+         true},
     };
     for (const Case &c : cases) {
         auto r = accounts.save(c.in, 0);
@@ -116,9 +128,14 @@ TEST_P(ManagerAccountsTest, SysRColumnLimitsTheDialogLoginOnly)
 {
     db().execute(QStringLiteral("alter table tb_manager add SysR integer"));
     ManagerAccounts accounts(db());
-    struct Case { const char *user; QVariant sysR; bool allowed; };
+    struct Case
+    {
+        const char *user;
+        QVariant sysR;
+        bool allowed;
+    };
     const Case cases[] = {{"zero", 0, true}, {"null", QVariant(), true}, {"two", 2, true},
-                          {"six", 6, true}, {"one", 1, false}, {"four", 4, false}};
+                          {"six", 6, true},  {"one", 1, false},          {"four", 4, false}};
     for (const Case &c : cases) {
         const QString user = QString::fromLatin1(c.user);
         db().execute(QStringLiteral("insert into tb_manager (userName,pw,righ_,SysR) values (?,?,?,?)"),

@@ -9,7 +9,12 @@ using namespace quorvel;
 // password + "#wp@lirosefy" + user name.
 TEST(PasswordHashTest, MatchesAnIndependentMd5OfGbkBytes)
 {
-    struct Case { const char16_t *password; const char16_t *user; const char *hex; };
+    struct Case
+    {
+        const char16_t *password;
+        const char16_t *user;
+        const char *hex;
+    };
     const Case cases[] = {
         {u"密码123", u"管理员", "6353c72a1237c6c2f41dcfda174b82f1"},
         {u"admin", u"admin", "71ef735b81044967af188be9a7eb1d30"},

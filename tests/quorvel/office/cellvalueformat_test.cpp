@@ -6,9 +6,19 @@ using Kind = CellValueFormat::Kind;
 
 TEST(CellValueFormat, NumbersShowWithoutSpuriousDigits)
 {
-    const struct { double value; const char *shown; } cases[] = {
-        {5.0, "5"}, {-3.0, "-3"}, {0.0, "0"}, {85.5, "85.5"}, {0.1 + 0.2, "0.3"},
-        {-0.125, "-0.125"}, {123456789012.0, "123456789012"}, {1e20, "1e+20"},
+    const struct
+    {
+        double value;
+        const char *shown;
+    } cases[] = {
+        {5.0, "5"},
+        {-3.0, "-3"},
+        {0.0, "0"},
+        {85.5, "85.5"},
+        {0.1 + 0.2, "0.3"},
+        {-0.125, "-0.125"},
+        {123456789012.0, "123456789012"},
+        {1e20, "1e+20"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CellValueFormat::number(c.value), QString::fromUtf8(c.shown)) << c.value;
@@ -16,7 +26,13 @@ TEST(CellValueFormat, NumbersShowWithoutSpuriousDigits)
 
 TEST(CellValueFormat, SerialDaysBecomeDates)
 {
-    const struct { double serial; Kind kind; bool date1904; const char *shown; } cases[] = {
+    const struct
+    {
+        double serial;
+        Kind kind;
+        bool date1904;
+        const char *shown;
+    } cases[] = {
         {45356, Kind::Date, false, "2024-03-05"},
         {1, Kind::Date, false, "1900-01-01"},
         {59, Kind::Date, false, "1900-02-28"},
@@ -33,7 +49,11 @@ TEST(CellValueFormat, SerialDaysBecomeDates)
 
 TEST(CellValueFormat, FormatCodesTellDatesFromNumbers)
 {
-    const struct { const char *code; Kind kind; } cases[] = {
+    const struct
+    {
+        const char *code;
+        Kind kind;
+    } cases[] = {
         {"yyyy-mm-dd", Kind::Date},
         {"yyyy\"年\"m\"月\"d\"日\"", Kind::Date},
         {"m/d/yy h:mm", Kind::DateTime},

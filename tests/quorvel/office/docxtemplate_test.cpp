@@ -14,7 +14,8 @@ const QByteArray contentTypes = R"(<?xml version="1.0" encoding="UTF-8" standalo
 const QByteArray packageRels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
 
-const QByteArray styles = R"(<?xml version="1.0"?><w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:style w:styleId="a"/></w:styles>)";
+const QByteArray styles =
+    R"(<?xml version="1.0"?><w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:style w:styleId="a"/></w:styles>)";
 
 // Table 1: a header cell whose text "单位名称" is split over three runs with
 // different formatting (as a word processor leaves it after editing), a
@@ -109,12 +110,19 @@ TEST(DocxTemplate, RefusesMissingCellsAndBadTemplates)
 {
     DocxTemplate document;
     ASSERT_TRUE(document.loadData(templateBytes()));
-    const struct { int table; int row; int column; const char *message; } missing[] = {
+    const struct
+    {
+        int table;
+        int row;
+        int column;
+        const char *message;
+    } missing[] = {
         {3, 1, 1, "第3个表格"}, {0, 1, 1, "第0个表格"}, {1, 3, 1, "第3行"}, {1, 1, 3, "第3列"}, {2, 2, 1, "第2行"},
     };
     for (const auto &c : missing) {
         EXPECT_FALSE(document.setCellText(c.table, c.row, c.column, QStringLiteral("x")));
-        EXPECT_TRUE(document.errorString().contains(QString::fromUtf8(c.message))) << document.errorString().toStdString();
+        EXPECT_TRUE(document.errorString().contains(QString::fromUtf8(c.message)))
+            << document.errorString().toStdString();
     }
     EXPECT_EQ(document.cellText(1, 1, 2), QStringLiteral("单位名称\n第二段")); // nothing changed
 

@@ -51,8 +51,8 @@ TEST(GridExporter, WritesWhatTheGridShowsAndReadsBack)
     grid.rows = {
         {QStringLiteral("1"), QStringLiteral("张三"), QStringLiteral("1970.05"), QStringLiteral("12"), QString(),
          QStringLiteral("3"), QStringLiteral("001")},
-        {QStringLiteral("2"), QStringLiteral("李四"), QStringLiteral("1980.10"), QStringLiteral("0"), QStringLiteral("85.5"),
-         QStringLiteral("-2"), QStringLiteral("110101199003071234")},
+        {QStringLiteral("2"), QStringLiteral("李四"), QStringLiteral("1980.10"), QStringLiteral("0"),
+         QStringLiteral("85.5"), QStringLiteral("-2"), QStringLiteral("110101199003071234")},
     };
     const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
     const PrivateTempFolder temp;
@@ -64,11 +64,35 @@ TEST(GridExporter, WritesWhatTheGridShowsAndReadsBack)
     ASSERT_TRUE(reader.open(path)) << reader.errorString().toStdString();
     EXPECT_EQ(reader.rowCount(), 4);
     EXPECT_EQ(reader.columnCount(), 7);
-    const struct { int row; int column; const char *text; } cells[] = {
-        {1, 1, "序号"}, {2, 1, ""}, {1, 2, "姓名"}, {1, 3, "出生年月"}, {2, 3, ""},
-        {1, 4, "德"}, {1, 5, ""}, {2, 4, "优秀"}, {2, 5, "称职"}, {2, 6, "基本称职"}, {1, 7, "编号"}, {2, 7, ""},
-        {3, 1, "1"}, {3, 2, "张三"}, {3, 3, "1970.05"}, {3, 4, "12"}, {3, 5, ""}, {3, 7, "001"},
-        {4, 3, "1980.10"}, {4, 4, "0"}, {4, 5, "85.5"}, {4, 6, "-2"}, {4, 7, "110101199003071234"},
+    const struct
+    {
+        int row;
+        int column;
+        const char *text;
+    } cells[] = {
+        {1, 1, "序号"},
+        {2, 1, ""},
+        {1, 2, "姓名"},
+        {1, 3, "出生年月"},
+        {2, 3, ""},
+        {1, 4, "德"},
+        {1, 5, ""},
+        {2, 4, "优秀"},
+        {2, 5, "称职"},
+        {2, 6, "基本称职"},
+        {1, 7, "编号"},
+        {2, 7, ""},
+        {3, 1, "1"},
+        {3, 2, "张三"},
+        {3, 3, "1970.05"},
+        {3, 4, "12"},
+        {3, 5, ""},
+        {3, 7, "001"},
+        {4, 3, "1980.10"},
+        {4, 4, "0"},
+        {4, 5, "85.5"},
+        {4, 6, "-2"},
+        {4, 7, "110101199003071234"},
     };
     for (const auto &c : cells)
         EXPECT_EQ(reader.cellText(c.row, c.column), QString::fromUtf8(c.text)) << c.row << "," << c.column;
@@ -85,12 +109,31 @@ TEST(GridExporter, WritesWhatTheGridShowsAndReadsBack)
 
 TEST(GridExporter, TellsNumbersFromCodes)
 {
-    const struct { const char *text; bool number; double value; } cases[] = {
-        {"12", true, 12}, {"-3.5", true, -3.5}, {"0", true, 0}, {"0.25", true, 0.25}, {"85.33", true, 85.33},
+    const struct
+    {
+        const char *text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"12", true, 12},
+        {"-3.5", true, -3.5},
+        {"0", true, 0},
+        {"0.25", true, 0.25},
+        {"85.33", true, 85.33},
         {"12345678901", true, 12345678901.0},
-        {"001", false, 0}, {"2.50", false, 0}, {"3.", false, 0}, {".5", false, 0}, {"-0", false, 0},
-        {"1e5", false, 0}, {"123456789012", false, 0}, {"13800138000", true, 13800138000.0},
-        {"1,000", false, 0}, {" 12", false, 0}, {"", false, 0}, {"-", false, 0}, {"１２", false, 0},
+        {"001", false, 0},
+        {"2.50", false, 0},
+        {"3.", false, 0},
+        {".5", false, 0},
+        {"-0", false, 0},
+        {"1e5", false, 0},
+        {"123456789012", false, 0},
+        {"13800138000", true, 13800138000.0},
+        {"1,000", false, 0},
+        {" 12", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"１２", false, 0},
     };
     for (const auto &c : cases) {
         double value = -1;
@@ -130,9 +173,14 @@ TEST(GridExporter, ReplacesFilesWholeAndReportsFailures)
 
 TEST(GridExporter, GivesFileNamesTheXlsxSuffix)
 {
-    const struct { const char *typed; const char *used; } cases[] = {
-        {"/data/名单.xls", "/data/名单.xlsx"}, {"/data/名单.XLS", "/data/名单.xlsx"},
-        {"/data/名单.xlsx", "/data/名单.xlsx"}, {"/data/名单", "/data/名单.xlsx"}, {"/data/a.b", "/data/a.b.xlsx"},
+    const struct
+    {
+        const char *typed;
+        const char *used;
+    } cases[] = {
+        {"/data/名单.xls", "/data/名单.xlsx"},  {"/data/名单.XLS", "/data/名单.xlsx"},
+        {"/data/名单.xlsx", "/data/名单.xlsx"}, {"/data/名单", "/data/名单.xlsx"},
+        {"/data/a.b", "/data/a.b.xlsx"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GridExporter::withXlsxSuffix(QString::fromUtf8(c.typed)), QString::fromUtf8(c.used)) << c.typed;

@@ -59,7 +59,8 @@ TEST(ItemModelGrid, DescribesShownColumnsAndRows)
 
     const GridDescription all = ItemModelGrid::describe(model);
     ASSERT_EQ(all.rows.size(), 3);
-    EXPECT_EQ(all.rows.at(2), (QStringList{QStringLiteral("王五"), QStringLiteral("0.3"), QStringLiteral("1972-05-01")}));
+    EXPECT_EQ(all.rows.at(2),
+              (QStringList{QStringLiteral("王五"), QStringLiteral("0.3"), QStringLiteral("1972-05-01")}));
 
     ItemModelGrid::Options custom;
     custom.text = [](const QModelIndex &index) { return QStringLiteral("<%1>").arg(index.column()); };

@@ -49,7 +49,8 @@ ZipEntries featureWorkbook(const QByteArray &sheetXml)
 <si/>
 <si><t>李四 &amp; 王五</t></si>
 </sst>)";
-    const QByteArray otherSheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="100"><c r="A100"><v>1</v></c></row></sheetData></worksheet>)";
+    const QByteArray otherSheet =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="100"><c r="A100"><v>1</v></c></row></sheetData></worksheet>)";
     return {{QStringLiteral("_rels/.rels"), packageRelationships("xl/workbook.xml")},
             {QStringLiteral("xl/workbook.xml"), workbook},
             {QStringLiteral("xl/_rels/workbook.xml.rels"), rels},
@@ -86,12 +87,20 @@ TEST(SpreadsheetReader, ReadsXlsxCellsAsShown)
     EXPECT_TRUE(reader.isOpen());
     EXPECT_EQ(reader.rowCount(), 5); // the empty row 7 and the styled G5 count for nothing
     EXPECT_EQ(reader.columnCount(), 5);
-    const struct { int row; int column; const char *text; } cells[] = {
-        {1, 1, "姓名"}, {1, 2, "出生日期"}, {1, 3, "李四 & 王五"}, {1, 4, "TRUE"}, {1, 5, "FALSE"},
-        {2, 1, "张三"}, {2, 2, "2024-03-05"}, {2, 3, "2024-03-06"}, {2, 4, "90"}, {2, 5, "85.5"},
-        {3, 1, "姓名"}, {3, 2, "2024-03-05 12:00:00"}, {3, 3, "#N/A"}, {3, 4, "2024-03-05"},
-        {4, 1, ""}, {5, 1, " 空格 "}, {5, 2, ""}, {5, 3, "a\rb"}, {5, 7, ""}, {6, 1, ""},
-        {100, 1, ""}, {0, 1, ""}, {1, 0, ""},
+    const struct
+    {
+        int row;
+        int column;
+        const char *text;
+    } cells[] = {
+        {1, 1, "姓名"},       {1, 2, "出生日期"},   {1, 3, "李四 & 王五"},
+        {1, 4, "TRUE"},       {1, 5, "FALSE"},      {2, 1, "张三"},
+        {2, 2, "2024-03-05"}, {2, 3, "2024-03-06"}, {2, 4, "90"},
+        {2, 5, "85.5"},       {3, 1, "姓名"},       {3, 2, "2024-03-05 12:00:00"},
+        {3, 3, "#N/A"},       {3, 4, "2024-03-05"}, {4, 1, ""},
+        {5, 1, " 空格 "},     {5, 2, ""},           {5, 3, "a\rb"},
+        {5, 7, ""},           {6, 1, ""},           {100, 1, ""},
+        {0, 1, ""},           {1, 0, ""},
     };
     for (const auto &c : cells)
         EXPECT_EQ(reader.cellText(c.row, c.column), QString::fromUtf8(c.text)) << c.row << "," << c.column;
@@ -104,11 +113,15 @@ TEST(SpreadsheetReader, ReadsXlsFixture)
     // The file's own dimensions reach row 7 and column 6 for a formatted blank cell.
     EXPECT_EQ(reader.rowCount(), 5);
     EXPECT_EQ(reader.columnCount(), 4);
-    const struct { int row; int column; const char *text; } cells[] = {
-        {1, 1, "姓名"}, {1, 2, "性别"}, {1, 3, "出生年月"}, {1, 4, "分数"},
-        {2, 1, "张三"}, {2, 2, "男"}, {2, 3, "2024-03-05"}, {2, 4, "90"},
-        {3, 1, "李四"}, {3, 2, ""}, {3, 3, ""}, {3, 4, "85.5"},
-        {4, 1, ""}, {5, 1, "王五"}, {5, 4, "100"}, {7, 6, ""},
+    const struct
+    {
+        int row;
+        int column;
+        const char *text;
+    } cells[] = {
+        {1, 1, "姓名"},       {1, 2, "性别"}, {1, 3, "出生年月"}, {1, 4, "分数"}, {2, 1, "张三"}, {2, 2, "男"},
+        {2, 3, "2024-03-05"}, {2, 4, "90"},   {3, 1, "李四"},     {3, 2, ""},     {3, 3, ""},     {3, 4, "85.5"},
+        {4, 1, ""},           {5, 1, "王五"}, {5, 4, "100"},      {7, 6, ""},
     };
     for (const auto &c : cells)
         EXPECT_EQ(reader.cellText(c.row, c.column), QString::fromUtf8(c.text)) << c.row << "," << c.column;
@@ -135,7 +148,13 @@ TEST(SpreadsheetReader, RefusesBadFilesWithAMessage)
         {QStringLiteral("word/document.xml"), "<w:document xmlns:w=\"w\"><w:body/></w:document>"}};
 
     using Error = SpreadsheetReader::Error;
-    const struct { const char *name; QByteArray data; bool create; Error error; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        bool create;
+        Error error;
+    } cases[] = {
         {"missing.xlsx", {}, false, Error::FileNotFound},
         {"empty.xlsx", {}, true, Error::NotSpreadsheet},
         {"notes.xls", "姓名,性别\r\n张三,男\r\n", true, Error::NotSpreadsheet},
@@ -173,7 +192,8 @@ TEST(SpreadsheetReader, LimitsKeepOnlyTheRowsAskedFor)
     grid.addColumn(QStringLiteral("备注"));
     constexpr int rows = 30000;
     for (int row = 1; row <= rows; ++row)
-        grid.rows.append({QString::number(row), QStringLiteral("测试人员%1").arg(row), row % 7 ? QString() : QStringLiteral("x")});
+        grid.rows.append(
+            {QString::number(row), QStringLiteral("测试人员%1").arg(row), row % 7 ? QString() : QStringLiteral("x")});
     const QString path = dir.filePath(QStringLiteral("big.xlsx"));
     GridExporter exporter;
     ASSERT_TRUE(exporter.write(grid, path));

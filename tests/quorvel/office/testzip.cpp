@@ -13,8 +13,8 @@ QByteArray makeZip(const ZipEntries &entries)
     zip_error_fini(&error);
     zip_source_keep(buffer);
     for (const auto &entry : entries) {
-        zip_source_t *source = zip_source_buffer(archive, entry.second.constData(),
-                                                 static_cast<zip_uint64_t>(entry.second.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, entry.second.constData(), static_cast<zip_uint64_t>(entry.second.size()), 0);
         zip_file_add(archive, entry.first.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     }
     zip_close(archive);

@@ -14,7 +14,8 @@ protected:
     QList<QPair<int, int>> placements(int unit)
     {
         QList<QPair<int, int>> rows;
-        QSqlQuery q = db().query(QStringLiteral("select ZwCadreID,zwOrder from tb_cadre_node where dwID=? order by zwOrder"), {unit});
+        QSqlQuery q = db().query(
+            QStringLiteral("select ZwCadreID,zwOrder from tb_cadre_node where dwID=? order by zwOrder"), {unit});
         while (q.next())
             rows.append({q.value(0).toInt(), q.value(1).toInt()});
         return rows;
@@ -27,7 +28,8 @@ protected:
 
 TEST_P(CadreListTest, AddingTwicePlacesOnceAndContinuesOrders)
 {
-    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")), c = addPerson(QStringLiteral("c"));
+    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")),
+              c = addPerson(QStringLiteral("c"));
     place(c, 7, 1);
     EXPECT_EQ(CadrePlacements::addPersons(db(), 7, {a, b, a}), 2);
     EXPECT_EQ(CadrePlacements::addPersons(db(), 7, {a, b, c}), 0);
@@ -38,7 +40,8 @@ TEST_P(CadreListTest, AddingTwicePlacesOnceAndContinuesOrders)
 
 TEST_P(CadreListTest, RemovingClosesTheGap)
 {
-    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")), c = addPerson(QStringLiteral("c"));
+    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")),
+              c = addPerson(QStringLiteral("c"));
     CadrePlacements::addPersons(db(), 1, {a, b, c});
     CadrePlacements::addPersons(db(), 2, {c, b});
     CadrePlacements::removeFromUnit(db(), a, 1);
@@ -54,7 +57,8 @@ TEST_P(CadreListTest, RemovingClosesTheGap)
 
 TEST_P(CadreListTest, MovingSwapsNeighboursAndStopsAtTheEnds)
 {
-    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")), c = addPerson(QStringLiteral("c"));
+    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")),
+              c = addPerson(QStringLiteral("c"));
     CadrePlacements::addPersons(db(), 1, {a, b, c});
     const auto before = placements(1);
     EXPECT_FALSE(CadrePlacements::move(db(), 1, cnId(a, 1), CadrePlacements::Direction::Up));

@@ -14,7 +14,13 @@ const QDate kToday(2010, 6, 15);
 
 TEST(CadreSaveRulesTest, MonthTextsAndTheirMessages)
 {
-    struct Case { const char16_t *column; const char *text; const char16_t *message; QDate date; };
+    struct Case
+    {
+        const char16_t *column;
+        const char *text;
+        const char16_t *message;
+        QDate date;
+    };
     const Case cases[] = {
         {u"csnyStr", "1899.12", u"错误的出生年月!", {}},
         {u"csnyStr", "1970.06", nullptr, {1970, 6, 1}},
@@ -49,9 +55,9 @@ TEST(CadreSaveRulesTest, DerivedValues)
     CadreFields noName{{QStringLiteral("xm"), QString()}};
     EXPECT_EQ(CadreSaveRules::apply(noName, kToday).message, s(u"姓名不能为空!"));
 
-    CadreFields fullTime{{QStringLiteral("xm"), s(u"张三")}, {QStringLiteral("csnyStr"), QString()},
+    CadreFields fullTime{{QStringLiteral("xm"), s(u"张三")},    {QStringLiteral("csnyStr"), QString()},
                          {QStringLiteral("qrzxl"), s(u"大学")}, {QStringLiteral("qrzxxzy"), s(u"某大学  ")},
-                         {QStringLiteral("zzxl"), QString()}, {QStringLiteral("classid"), QVariant()}};
+                         {QStringLiteral("zzxl"), QString()},   {QStringLiteral("classid"), QVariant()}};
     ASSERT_TRUE(CadreSaveRules::apply(fullTime, kToday).ok);
     EXPECT_EQ(fullTime.value(QStringLiteral("py")).toString(), QStringLiteral("ZS"));
     EXPECT_EQ(fullTime.value(QStringLiteral("gxl")).toString(), s(u"大学"));
@@ -59,8 +65,10 @@ TEST(CadreSaveRulesTest, DerivedValues)
     EXPECT_EQ(fullTime.value(QStringLiteral("classid")).toInt(), 0);
     EXPECT_TRUE(fullTime.value(QStringLiteral("csny")).isNull());
 
-    CadreFields inService{{QStringLiteral("xm"), s(u"李四")}, {QStringLiteral("qrzxl"), s(u"大专")},
-                          {QStringLiteral("zzxl"), s(u"研究生")}, {QStringLiteral("zzxxzy"), s(u"党校 ")},
+    CadreFields inService{{QStringLiteral("xm"), s(u"李四")},
+                          {QStringLiteral("qrzxl"), s(u"大专")},
+                          {QStringLiteral("zzxl"), s(u"研究生")},
+                          {QStringLiteral("zzxxzy"), s(u"党校 ")},
                           {QStringLiteral("classid"), 2}};
     ASSERT_TRUE(CadreSaveRules::apply(inService, kToday).ok);
     EXPECT_EQ(inService.value(QStringLiteral("gxl")).toString(), s(u"研究生"));
@@ -76,17 +84,19 @@ TEST(CadreSaveRulesTest, AgeLabel)
 }
 
 class CadreSaveTest : public ShellTest
-{
-};
+{};
 
 TEST_P(CadreSaveTest, InsertsAndUpdatesOnlyRealColumns)
 {
-    CadreFields fields{{QStringLiteral("xm"), s(u"王五")}, {QStringLiteral("csnyStr"), QStringLiteral("1970.06")},
-                       {QStringLiteral("photo"), QByteArray("\xff\xd8jpeg", 6)}, {QStringLiteral("notAColumn; drop"), 1}};
+    CadreFields fields{{QStringLiteral("xm"), s(u"王五")},
+                       {QStringLiteral("csnyStr"), QStringLiteral("1970.06")},
+                       {QStringLiteral("photo"), QByteArray("\xff\xd8jpeg", 6)},
+                       {QStringLiteral("notAColumn; drop"), 1}};
     const auto saved = CadreSaveRules::save(db(), 0, fields, kToday);
     ASSERT_TRUE(saved.outcome.ok);
     ASSERT_GT(saved.cadreId, 0);
-    QSqlQuery q = db().query(QStringLiteral("select xm,py,csny,classid,photo from tb_cadre where CadreID=?"), {saved.cadreId});
+    QSqlQuery q =
+        db().query(QStringLiteral("select xm,py,csny,classid,photo from tb_cadre where CadreID=?"), {saved.cadreId});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), s(u"王五"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("WW"));
@@ -99,7 +109,8 @@ TEST_P(CadreSaveTest, InsertsAndUpdatesOnlyRealColumns)
     EXPECT_EQ(CadreSaveRules::save(db(), saved.cadreId, fields, kToday).outcome.message, s(u"错误的出生年月!"));
     fields.insert(QStringLiteral("csnyStr"), QString());
     ASSERT_TRUE(CadreSaveRules::save(db(), saved.cadreId, fields, kToday).outcome.ok);
-    EXPECT_EQ(db().scalar(QStringLiteral("select xm from tb_cadre where CadreID=?"), {saved.cadreId}).toString(), s(u"王六"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select xm from tb_cadre where CadreID=?"), {saved.cadreId}).toString(),
+              s(u"王六"));
     EXPECT_TRUE(db().scalar(QStringLiteral("select csny from tb_cadre where CadreID=?"), {saved.cadreId}).isNull());
     EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre")), 1);
 }

@@ -24,8 +24,7 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 class CadreWindowsTest : public GuiTest
-{
-};
+{};
 
 TEST_F(CadreWindowsTest, UnitDialogAddsContinuesAndTreeDeletes)
 {
@@ -47,8 +46,9 @@ TEST_F(CadreWindowsTest, UnitDialogAddsContinuesAndTreeDeletes)
     EXPECT_TRUE(dialog.nameEdit()->text().isEmpty());
     dialog.nameEdit()->setText(s(u"人事处"));
     ASSERT_TRUE(dialog.save());
-    EXPECT_EQ(db().scalar(QStringLiteral("select dwIndex from tb_department where ID=?"), {dialog.savedUnitId()}).toString(),
-              QStringLiteral("00102"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("select dwIndex from tb_department where ID=?"), {dialog.savedUnitId()}).toString(),
+        QStringLiteral("00102"));
 
     const int person = addPerson(s(u"张三"));
     CadrePlacements::addPersons(db(), dialog.savedUnitId(), {person});
@@ -65,7 +65,8 @@ TEST_F(CadreWindowsTest, UnitDialogAddsContinuesAndTreeDeletes)
 TEST_F(CadreWindowsTest, CadrePageMovesAndRemoves)
 {
     ModalAnswerer answers;
-    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")), c = addPerson(QStringLiteral("c"));
+    const int a = addPerson(QStringLiteral("a")), b = addPerson(QStringLiteral("b")),
+              c = addPerson(QStringLiteral("c"));
     CadrePlacements::addPersons(db(), 5, {a, b, c});
     CadrePage page(*data);
     page.setUnit(5);
@@ -114,7 +115,8 @@ TEST_F(CadreWindowsTest, CadreWindowNewPersonRulesAndSave)
     form.savePerson();
     EXPECT_EQ(answers.messages.last(), s(u"干部信息保存完成!"));
     ASSERT_TRUE(form.personSaved());
-    EXPECT_EQ(db().scalar(QStringLiteral("select gxl from tb_cadre where CadreID=?"), {form.lastSavedId()}).toString(), s(u"研究生"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select gxl from tb_cadre where CadreID=?"), {form.lastSavedId()}).toString(),
+              s(u"研究生"));
 
     // Reopened: read-only until "允许修改"; typing says so.
     TCadreForm view(*data);

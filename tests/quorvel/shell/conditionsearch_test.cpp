@@ -82,7 +82,14 @@ TEST_P(ConditionSearchTest, AgeEqualsFortyAtTheReferenceDate)
 
 TEST_P(ConditionSearchTest, IncompleteInputsAreRefused)
 {
-    struct Case { QString from, to; bool now; QString month; const char16_t *message; ConditionSearch::Focus focus; };
+    struct Case
+    {
+        QString from, to;
+        bool now;
+        QString month;
+        const char16_t *message;
+        ConditionSearch::Focus focus;
+    };
     const Case cases[] = {
         {QStringLiteral("30"), QString(), true, {}, u"年龄输入不完整", ConditionSearch::Focus::AgeTo},
         {QString(), QStringLiteral("40"), true, {}, u"年龄输入不完整", ConditionSearch::Focus::AgeFrom},
@@ -182,11 +189,16 @@ TEST_P(ConditionSearchTest, CustomConditionsBindTheirValues)
     set(a, QStringLiteral("gxl"), s(u"大学"));
     set(b, QStringLiteral("gxl"), s(u"大专"));
 
-    struct Case { CustomCondition condition; QStringList expected; };
+    struct Case
+    {
+        CustomCondition condition;
+        QStringList expected;
+    };
     const Case cases[] = {
         {custom(u"专业技术职务", u"等于", QStringLiteral("O'Brien engineer")), {QStringLiteral("a")}},
         {custom(u"专业技术职务", u"等于", QString()), {QStringLiteral("b"), QStringLiteral("c")}},
-        {custom(u"专业技术职务", u"不等于", QStringLiteral("O'Brien engineer")), {QStringLiteral("b"), QStringLiteral("c")}},
+        {custom(u"专业技术职务", u"不等于", QStringLiteral("O'Brien engineer")),
+         {QStringLiteral("b"), QStringLiteral("c")}},
         {custom(u"专业技术职务", u"包含", QStringLiteral("'Bri")), {QStringLiteral("a")}},
         {custom(u"专业技术职务", u"包含", QStringLiteral("x') or ('1'='1")), {}},
         {custom(u"工作时间", u"早于等于", QStringLiteral("1990-7")), {QStringLiteral("a")}},

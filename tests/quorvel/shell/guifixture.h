@@ -32,14 +32,16 @@ protected:
     {
         ConfSet(db(), QStringLiteral("Pellmire"), QStringLiteral("启用"), QStringLiteral("1"));
         ConfSet(db(), QStringLiteral("Pellmire"), QStringLiteral("数据库类型"), QStringLiteral("1"));
-        ConfSet(db(), QStringLiteral("Pellmire"), QStringLiteral("数据库路径"), QStringLiteral("/nonexistent/folder/cadre.db"));
+        ConfSet(db(), QStringLiteral("Pellmire"), QStringLiteral("数据库路径"),
+                QStringLiteral("/nonexistent/folder/cadre.db"));
         openData();
     }
     Database &db() { return data->main(); }
     int addPerson(const QString &name, const QString &py = {})
     {
-        return int(db().insert(QStringLiteral("tb_cadre"), {QStringLiteral("xm"), QStringLiteral("py"), QStringLiteral("classid")},
-                               {name, py, 0}, QStringLiteral("CadreID")));
+        return int(db().insert(QStringLiteral("tb_cadre"),
+                               {QStringLiteral("xm"), QStringLiteral("py"), QStringLiteral("classid")}, {name, py, 0},
+                               QStringLiteral("CadreID")));
     }
 
     std::unique_ptr<ScratchDatabase> scratch;

@@ -18,8 +18,7 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 class MainWindowTest : public GuiTest
-{
-};
+{};
 
 TEST_F(MainWindowTest, StartsOnTheHomePageAndNavigates)
 {

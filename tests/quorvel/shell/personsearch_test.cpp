@@ -20,8 +20,13 @@ QStringList names(const QList<QSqlRecord> &rows)
 
 TEST(PersonSearchPatternTest, TwoCharactersAlsoFindThreeCharacterNames)
 {
-    struct Case { const char16_t *text; const char16_t *pattern; };
-    const Case cases[] = {{u"张三", u"张%三"}, {u"张三丰", u"张三丰"}, {u"ab", u"ab"}, {u"ab张", u"ab%张"}, {u"a张b", u"a张b"}};
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *pattern;
+    };
+    const Case cases[] = {
+        {u"张三", u"张%三"}, {u"张三丰", u"张三丰"}, {u"ab", u"ab"}, {u"ab张", u"ab%张"}, {u"a张b", u"a张b"}};
     for (const Case &c : cases)
         EXPECT_EQ(PersonSearch::namePattern(s(c.text)), s(c.pattern));
     EXPECT_TRUE(PersonSearch::isPinyinText(QStringLiteral("zS")));
@@ -38,8 +43,7 @@ TEST(PersonSearchPatternTest, NameListFormatting)
 }
 
 class PersonSearchTest : public ShellTest
-{
-};
+{};
 
 TEST_P(PersonSearchTest, NameSearchByPinyinOrCharacters)
 {
@@ -65,7 +69,8 @@ TEST_P(PersonSearchTest, ShowAllWithUnitScopeTakesSubUnits)
     const int a = UnitStore::save(db(), {0, QStringLiteral("a"), 0}).id;
     const int a1 = UnitStore::save(db(), {0, QStringLiteral("a1"), a}).id;
     const int b = UnitStore::save(db(), {0, QStringLiteral("b"), 0}).id;
-    const int p = addPerson(QStringLiteral("p")), q = addPerson(QStringLiteral("q")), r = addPerson(QStringLiteral("r"));
+    const int p = addPerson(QStringLiteral("p")), q = addPerson(QStringLiteral("q")),
+              r = addPerson(QStringLiteral("r"));
     place(q, a, 1);
     place(p, a, 2);
     place(p, a1, 1);

@@ -33,10 +33,10 @@ protected:
     int addPerson(const QString &name, QDate birth = {}, int classid = 0, const QString &py = {})
     {
         return int(db().insert(QStringLiteral("tb_cadre"),
-                               {QStringLiteral("xm"), QStringLiteral("csny"), QStringLiteral("classid"), QStringLiteral("py"),
-                                QStringLiteral("xrz")},
-                               {name, birth.isValid() ? QVariant(birth) : QVariant(QMetaType::fromType<QDate>()), classid,
-                                py, QStringLiteral("post-") + name},
+                               {QStringLiteral("xm"), QStringLiteral("csny"), QStringLiteral("classid"),
+                                QStringLiteral("py"), QStringLiteral("xrz")},
+                               {name, birth.isValid() ? QVariant(birth) : QVariant(QMetaType::fromType<QDate>()),
+                                classid, py, QStringLiteral("post-") + name},
                                QStringLiteral("CadreID")));
     }
     void place(int cadreId, int unitId, int order)
@@ -44,10 +44,7 @@ protected:
         db().execute(QStringLiteral("insert into tb_cadre_node (ZwCadreID,dwID,zwOrder) values (?,?,?)"),
                      {cadreId, unitId, order});
     }
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return db().scalar(sql, params).toInt();
-    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 
     std::unique_ptr<ScratchDatabase> scratch;
 };

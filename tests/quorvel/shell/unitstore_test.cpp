@@ -41,7 +41,8 @@ TEST_P(UnitStoreTest, NewUnitsTakeHighestSiblingOrderPlusOne)
     EXPECT_EQ(c.dwOrder, 3);
     EXPECT_EQ(c.dwIndex, QStringLiteral("003"));
     EXPECT_EQ(c.dwlevel, 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("select py1 from tb_department where ID=?"), {c.id}).toString(), QStringLiteral("BJ"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select py1 from tb_department where ID=?"), {c.id}).toString(),
+              QStringLiteral("BJ"));
 
     const int a1 = add(QStringLiteral("a1"), a);
     const int a2 = add(QStringLiteral("a2"), a);

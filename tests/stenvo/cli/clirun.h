@@ -9,7 +9,8 @@
 #include <string>
 
 // Runs a stenvo-cli command in-process and keeps what it printed.
-struct CliRun {
+struct CliRun
+{
     int status = -1;
     std::string out;
     std::string err;

@@ -19,7 +19,8 @@ using namespace stenvo;
 
 namespace {
 
-class DumpTest : public ::testing::Test {
+class DumpTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -93,14 +94,20 @@ TEST_F(DumpTest, EmptyTemplateDumpsEveryFieldInFileOrder)
         "    \"topMargin\": 0,\n    \"bottomMargin\": 0,\n    \"leftMargin\": 0,\n    \"rightMargin\": 0,\n"
         "    \"top\": -1,\n    \"bottom\": -1,\n    \"left\": -1,\n    \"right\": -1\n  },\n"
         "  \"name\": \"\",\n  \"description\": \"\",\n  \"matchType\": \"\",\n"
-        "  \"imageB\": {\n    \"size\": 0,\n    \"sha256\": \"" + emptySha + "\"\n  },\n"
-        "  \"spareText1\": \"\",\n  \"spareText2\": \"\",\n  \"loginAddress\": \"\",\n"
-        "  \"spareText4\": \"\",\n  \"spareText5\": \"\",\n  \"spareText6\": \"\",\n"
-        "  \"imageA\": {\n    \"size\": 0,\n    \"sha256\": \"" + emptySha + "\"\n  },\n"
-        "  \"wordTemplateName\": \"\",\n  \"templateNumber\": \"\",\n"
-        "  \"wordTemplate\": {\n    \"size\": 0,\n    \"sha256\": \"" + emptySha + "\"\n  },\n"
-        "  \"outputItems\": []\n"
-        "}\n";
+        "  \"imageB\": {\n    \"size\": 0,\n    \"sha256\": \""
+        + emptySha
+        + "\"\n  },\n"
+          "  \"spareText1\": \"\",\n  \"spareText2\": \"\",\n  \"loginAddress\": \"\",\n"
+          "  \"spareText4\": \"\",\n  \"spareText5\": \"\",\n  \"spareText6\": \"\",\n"
+          "  \"imageA\": {\n    \"size\": 0,\n    \"sha256\": \""
+        + emptySha
+        + "\"\n  },\n"
+          "  \"wordTemplateName\": \"\",\n  \"templateNumber\": \"\",\n"
+          "  \"wordTemplate\": {\n    \"size\": 0,\n    \"sha256\": \""
+        + emptySha
+        + "\"\n  },\n"
+          "  \"outputItems\": []\n"
+          "}\n";
     EXPECT_EQ(run.out, expected);
 }
 
@@ -121,7 +128,8 @@ TEST_F(DumpTest, ValuesReadBackExactly)
     const QJsonObject imageA = doc[u"imageA"].toObject();
     EXPECT_EQ(imageA[u"size"].toInt(), 3);
     EXPECT_EQ(imageA[u"sha256"].toString(),
-              QString::fromLatin1(QCryptographicHash::hash(QByteArray("\x01\x02\x03", 3), QCryptographicHash::Sha256).toHex()));
+              QString::fromLatin1(
+                  QCryptographicHash::hash(QByteArray("\x01\x02\x03", 3), QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(doc[u"wordTemplate"].toObject()[u"size"].toInt(), 4);
 
     const QJsonObject item = doc[u"outputItems"].toArray()[0].toObject();
@@ -150,8 +158,8 @@ TEST_F(DumpTest, UnreadableFileNamesItAndFails)
     std::vector<std::uint8_t> bytes = TplFile::toBytes(sampleTemplate());
     bytes.resize(bytes.size() / 2);
     const auto path = m_dir / "cut.tpl";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const CliRun run = runCli({QStringLiteral("dump"), qs(path)});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "访问 " + path.string() + " 时尝试越过其结尾。\n");
@@ -175,7 +183,9 @@ TEST_F(DumpTest, WrongUsageIsStatusTwo)
 {
     EXPECT_EQ(runCli({}).status, 2);
     EXPECT_EQ(runCli({QStringLiteral("dump")}).status, 2);
-    EXPECT_EQ(runCli({QStringLiteral("measure"), QStringLiteral("a.bmp"), QStringLiteral("1"),
-                      QStringLiteral("x"), QStringLiteral("3"), QStringLiteral("4")}).status, 2);
+    EXPECT_EQ(runCli({QStringLiteral("measure"), QStringLiteral("a.bmp"), QStringLiteral("1"), QStringLiteral("x"),
+                      QStringLiteral("3"), QStringLiteral("4")})
+                  .status,
+              2);
     EXPECT_EQ(runCli({QStringLiteral("explode")}).status, 2);
 }

@@ -19,7 +19,8 @@ using namespace stenvo::testsheets;
 
 namespace {
 
-class PictureCommandTest : public ::testing::Test {
+class PictureCommandTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -81,7 +82,8 @@ TEST_F(PictureCommandTest, AnalyseStraightensAndWritesTheOneBitPicture)
 
 TEST_F(PictureCommandTest, AnalyseReportsTheFailingStage)
 {
-    struct Case {
+    struct Case
+    {
         std::filesystem::path path;
         const char *stage;
     };
@@ -140,9 +142,8 @@ TEST_F(PictureCommandTest, NewBuildsATwoSidedTemplate)
     const auto out = m_dir / "new.tpl";
     const CliRun run = runCli({QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("期末"),
                                QStringLiteral("--side-a"), qs(a), QStringLiteral("--side-b"), qs(b),
-                               QStringLiteral("--description"), QStringLiteral("说明"),
-                               QStringLiteral("--match-type"), QStringLiteral("M"),
-                               QStringLiteral("--template-number"), QStringLiteral("3"), qs(out)});
+                               QStringLiteral("--description"), QStringLiteral("说明"), QStringLiteral("--match-type"),
+                               QStringLiteral("M"), QStringLiteral("--template-number"), QStringLiteral("3"), qs(out)});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_TRUE(parse(run.out)[u"ok"].toBool());
 

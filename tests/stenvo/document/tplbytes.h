@@ -11,7 +11,10 @@ namespace tplbytes {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void u8(Bytes &b, std::uint8_t v) { b.push_back(v); }
+inline void u8(Bytes &b, std::uint8_t v)
+{
+    b.push_back(v);
+}
 inline void u16(Bytes &b, std::uint16_t v)
 {
     b.push_back(v & 0xFF);
@@ -22,7 +25,10 @@ inline void u32(Bytes &b, std::uint32_t v)
     for (int i = 0; i < 4; ++i)
         b.push_back((v >> (8 * i)) & 0xFF);
 }
-inline void i32(Bytes &b, std::int32_t v) { u32(b, static_cast<std::uint32_t>(v)); }
+inline void i32(Bytes &b, std::int32_t v)
+{
+    u32(b, static_cast<std::uint32_t>(v));
+}
 inline void f64(Bytes &b, double v)
 {
     std::uint64_t bits;
@@ -39,8 +45,14 @@ inline void text(Bytes &b, const std::u16string &s)
     for (char16_t c : s)
         u16(b, c);
 }
-inline void emptyText(Bytes &b) { text(b, u""); }
-inline void append(Bytes &b, const std::string &ascii) { b.insert(b.end(), ascii.begin(), ascii.end()); }
+inline void emptyText(Bytes &b)
+{
+    text(b, u"");
+}
+inline void append(Bytes &b, const std::string &ascii)
+{
+    b.insert(b.end(), ascii.begin(), ascii.end());
+}
 
 // The document fields before the output item list, all empty; A/B mark as never set.
 inline Bytes emptyHeader()
@@ -58,10 +70,10 @@ inline Bytes emptyHeader()
     u16(b, 0);        // imageB
     for (int i = 0; i < 6; ++i)
         emptyText(b);
-    u16(b, 0);        // imageA
-    emptyText(b);     // wordTemplateName
-    emptyText(b);     // templateNumber
-    u16(b, 0);        // wordTemplate
+    u16(b, 0);    // imageA
+    emptyText(b); // wordTemplateName
+    emptyText(b); // templateNumber
+    u16(b, 0);    // wordTemplate
     return b;
 }
 

@@ -56,7 +56,8 @@ TEST(TplFailure, EveryTruncationIsAnEarlyEnd)
 
 TEST(TplFailure, MessagesNameTheFile)
 {
-    struct Case {
+    struct Case
+    {
         TplError error;
         const char *message;
     };
@@ -73,7 +74,8 @@ TEST(TplFailure, MessagesNameTheFile)
 
 TEST(TplFailure, ClassReferencesAreChecked)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         Bytes records;
         TplError expected;
@@ -89,14 +91,21 @@ TEST(TplFailure, ClassReferencesAreChecked)
         emptyOutputItemBody(b, 0);
     };
     std::vector<Case> cases;
-    cases.push_back({"unknown class",
-                     list({[](Bytes &b) { u16(b, 1); newClass(b, "CFooItem"); }}),
+    cases.push_back({"unknown class", list({[](Bytes &b) {
+                         u16(b, 1);
+                         newClass(b, "CFooItem");
+                     }}),
                      TplError::UnexpectedObject});
-    cases.push_back({"recognition item where an output item belongs",
-                     list({[](Bytes &b) { u16(b, 1); newClass(b, "CRecItem"); emptyRecItemBody(b); }}),
+    cases.push_back({"recognition item where an output item belongs", list({[](Bytes &b) {
+                         u16(b, 1);
+                         newClass(b, "CRecItem");
+                         emptyRecItemBody(b);
+                     }}),
                      TplError::UnexpectedObject});
-    cases.push_back({"schema 2",
-                     list({[](Bytes &b) { u16(b, 1); newClass(b, "COutPutItem", 2); }}),
+    cases.push_back({"schema 2", list({[](Bytes &b) {
+                         u16(b, 1);
+                         newClass(b, "COutPutItem", 2);
+                     }}),
                      TplError::BadSchema});
     cases.push_back({"class index never assigned",
                      list({[](Bytes &b) { u16(b, 2); }, outputItem, [](Bytes &b) { u16(b, 0x8005); }}),
@@ -107,8 +116,11 @@ TEST(TplFailure, ClassReferencesAreChecked)
     cases.push_back({"back-reference to an object",
                      list({[](Bytes &b) { u16(b, 2); }, outputItem, [](Bytes &b) { u16(b, 0x0002); }}),
                      TplError::BadIndex});
-    cases.push_back({"long tag with an unassigned index",
-                     list({[](Bytes &b) { u16(b, 1); u16(b, 0x7FFF); u32(b, 0x80001234); }}),
+    cases.push_back({"long tag with an unassigned index", list({[](Bytes &b) {
+                         u16(b, 1);
+                         u16(b, 0x7FFF);
+                         u32(b, 0x80001234);
+                     }}),
                      TplError::BadIndex});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,9 +164,9 @@ TEST(TplFailure, ArraysOfUnequalLengthAreRefused)
     emptyOutputItemBody(bytes, 1);
     newClass(bytes, "CRecItem");
     u16(bytes, 1);
-    emptyText(bytes);          // one value ...
+    emptyText(bytes); // one value ...
     for (int i = 0; i < 37; ++i)
-        u16(bytes, 0);         // ... but no other per-point value
+        u16(bytes, 0); // ... but no other per-point value
     std::string message;
     EXPECT_EQ(readError(bytes, &message), TplError::ReadError);
     EXPECT_EQ(message, "读取 c:\\t\\x.tpl 时发生了错误。");

@@ -22,8 +22,8 @@ RecPoint makePoint(const std::u16string &value, int seed)
     p.selected = seed % 2;
     p.found = 1 - seed % 2;
     p.reserved = 0.0;
-    p.geometry = BoxGeometry{0.1 * seed, 0.2 * seed, 0.01, 0.02, 0.3, 0.4, 0.5, 0.6,
-                             100 + seed, 125 + seed, 200 + seed, 225 + seed};
+    p.geometry = BoxGeometry{0.1 * seed, 0.2 * seed, 0.01,       0.02,       0.3,        0.4,
+                             0.5,        0.6,        100 + seed, 125 + seed, 200 + seed, 225 + seed};
     p.inkRatio = 1.0 / 3.0;
     p.largestBlobRatio = 0.25;
     p.widestBlobRatio = 0.75 + seed;
@@ -42,7 +42,7 @@ TemplateContent richTemplate()
     c.imageB = {0x0A, 5, 1, 1, 0, 0xFF};
     c.spareText1 = u"s1";
     c.loginAddress = u"http://example.invalid/login";
-    c.spareText6 = std::u16string(300, u'x'); // long length form
+    c.spareText6 = std::u16string(300, u'x');          // long length form
     c.imageA = std::vector<std::uint8_t>(70000, 0xAB); // long count form
     c.wordTemplateName = u"模板";
     c.templateNumber = u"007";
@@ -92,7 +92,8 @@ TEST(TplFormat, EmptyTemplateHasTheDocumentedBytes)
 
 TEST(TplFormat, TextLengthUsesShortAndLongForms)
 {
-    struct Case {
+    struct Case
+    {
         std::size_t units;
         Bytes lengthBytes;
     };
@@ -132,15 +133,15 @@ TEST(TplFormat, ClassReferencesFollowTheSharedIndexCounter)
     u16(expected, 2);
     newClass(expected, "COutPutItem"); // class 1, object 2
     emptyOutputItemBody(expected, 2);
-    newClass(expected, "CRecItem");    // class 3, object 4
+    newClass(expected, "CRecItem"); // class 3, object 4
     emptyRecItemBody(expected);
-    u16(expected, 0x8003);             // object 5
+    u16(expected, 0x8003); // object 5
     emptyRecItemBody(expected);
-    u16(expected, 0x8001);             // object 6
+    u16(expected, 0x8001); // object 6
     emptyOutputItemBody(expected, 2);
-    u16(expected, 0x8003);             // object 7
+    u16(expected, 0x8003); // object 7
     emptyRecItemBody(expected);
-    u16(expected, 0x8003);             // object 8
+    u16(expected, 0x8003); // object 8
     emptyRecItemBody(expected);
 
     EXPECT_EQ(TplFile::toBytes(content), expected);
@@ -261,7 +262,9 @@ TEST(TplFormat, FailedSaveLeavesWhatWasThere)
     // The target is a non-empty folder, so the final rename must fail.
     const auto target = dir / "taken.tpl";
     std::filesystem::create_directories(target);
-    { std::ofstream(target / "keep.txt") << "keep"; }
+    {
+        std::ofstream(target / "keep.txt") << "keep";
+    }
 
     TplFile file;
     EXPECT_FALSE(file.write(target, richTemplate()));
@@ -286,17 +289,17 @@ TEST(TplFormat, ReadsEightBitTextsOfOlderFilesThroughTheDecoder)
     for (int i = 0; i < 4; ++i)
         i32(bytes, -1);
     u8(bytes, 3);
-    append(bytes, "abc");        // short 8-bit text
+    append(bytes, "abc"); // short 8-bit text
     u8(bytes, 0xFF);
     u16(bytes, 2);
-    append(bytes, "\xB2\xE2");   // 8-bit text with the u16 length form: GBK for 测
+    append(bytes, "\xB2\xE2"); // 8-bit text with the u16 length form: GBK for 测
     u8(bytes, 0xFF);
     u16(bytes, 0xFFFF);
     u32(bytes, 1);
-    append(bytes, "z");          // 8-bit text with the u32 length form
+    append(bytes, "z"); // 8-bit text with the u32 length form
     u16(bytes, 0);
     for (int i = 0; i < 6; ++i)
-        u8(bytes, 0);            // empty 8-bit texts
+        u8(bytes, 0); // empty 8-bit texts
     u16(bytes, 0);
     u8(bytes, 0);
     u8(bytes, 0);
@@ -326,11 +329,11 @@ TEST(TplFormat, ReaderAcceptsLongClassTagsAndSkipsAbsentObjects)
     u16(bytes, 3);
     newClass(bytes, "COutPutItem"); // class 1, object 2
     emptyOutputItemBody(bytes, 0);
-    u16(bytes, 0);                  // an absent object takes no index
+    u16(bytes, 0); // an absent object takes no index
     u16(bytes, 0x7FFF);
-    u32(bytes, 0x80000001);         // class 1 in the long form, object 3
+    u32(bytes, 0x80000001); // class 1 in the long form, object 3
     emptyOutputItemBody(bytes, 1);
-    newClass(bytes, "CRecItem");    // class 4, object 5
+    newClass(bytes, "CRecItem"); // class 4, object 5
     emptyRecItemBody(bytes);
 
     TplFile file;

@@ -29,7 +29,8 @@ bool anyInk(const GreyImage &image, int x1, int y1, int x2, int y2)
 
 TEST(EdgeRunRemoval, RemovesRunsStartingAtTheBorderOnly)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         int x1, y1, x2, y2;
         bool removed;
@@ -57,7 +58,8 @@ TEST(EdgeRunRemoval, RemovesRunsStartingAtTheBorderOnly)
 
 TEST(BandFilter, JudgesBandsByTheirSpan)
 {
-    struct Case {
+    struct Case
+    {
         int minSpan;
         int rows;
         bool kept;
@@ -78,8 +80,8 @@ TEST(BandFilter, JudgesBandsByTheirSpan)
 TEST(BandFilter, OpenBandAtTheEndIsNeitherJudgedNorPainted)
 {
     GreyImage image(40, 100, 255);
-    fillRect(image, 5, 0, 5, 9);    // touches the top row: still open when a bottom-up scan ends
-    fillRect(image, 5, 50, 5, 52);  // short band
+    fillRect(image, 5, 0, 5, 9);   // touches the top row: still open when a bottom-up scan ends
+    fillRect(image, 5, 50, 5, 52); // short band
     const BandFilterResult r = applyBandFilter(image, BandScan::RowsBottomUp, 50);
     EXPECT_EQ(r.kept, 0);
     EXPECT_TRUE(anyInk(image, 0, 0, 39, 9));
@@ -90,10 +92,10 @@ TEST(BandFilter, OpenBandAtTheEndIsNeitherJudgedNorPainted)
 TEST(BandFilter, HalfRowFilterPaintsTheWholeRowAndReportsBandsInScanOrder)
 {
     GreyImage image(40, 300, 255);
-    fillRect(image, 2, 10, 2, 20);    // short band, left half
-    fillRect(image, 30, 10, 35, 20);  // same rows, right half
-    fillRect(image, 2, 50, 2, 150);   // long band
-    fillRect(image, 2, 160, 2, 260);  // long band, lower in the picture
+    fillRect(image, 2, 10, 2, 20);   // short band, left half
+    fillRect(image, 30, 10, 35, 20); // same rows, right half
+    fillRect(image, 2, 50, 2, 150);  // long band
+    fillRect(image, 2, 160, 2, 260); // long band, lower in the picture
     BandFilterResult r = applyBandFilter(image, BandScan::RowsBottomUp, 50, RowPart::LeftHalf);
     EXPECT_EQ(r.kept, 2);
     EXPECT_FALSE(anyInk(image, 0, 10, 39, 20));
@@ -167,7 +169,8 @@ TEST(FrameDetection, FindsTheOuterEdgesOfAStraightTable)
 
 TEST(FrameDetection, NoFrameBelow101RowsOrColumns)
 {
-    struct Case {
+    struct Case
+    {
         int rows;
         int columns;
         bool found;
@@ -202,8 +205,8 @@ TEST(FrameDetection, RightEdgeIsReadOnTheRowBandCountedFromTheBottom)
     auto edgeX = [&](int y) { return 600 + static_cast<int>(std::lround((y - top) * 0.02)); };
     GreyImage image(width, height, 255);
     for (int y = top; y <= bottom; ++y) {
-        fillRect(image, edgeX(y), y, edgeX(y) + 2, y);   // slanted right edge, 3 pixels
-        fillRect(image, 100, y, 102, y);                  // left edge
+        fillRect(image, edgeX(y), y, edgeX(y) + 2, y); // slanted right edge, 3 pixels
+        fillRect(image, 100, y, 102, y);               // left edge
     }
     for (int y : {top, top + 1, top + 2, bottom - 2, bottom - 1, bottom})
         fillRect(image, 100, y, edgeX(y) + 2, y);
@@ -220,7 +223,7 @@ TEST(FrameDetection, RightEdgeIsReadOnTheRowBandCountedFromTheBottom)
     int lastRow = d.rowBand.first;
     while (lastRow + 8 < d.rowBand.last)
         lastRow += 8;
-    const double onLineThere = 602 + (lastRow - top) * 0.02;           // about 618
+    const double onLineThere = 602 + (lastRow - top) * 0.02;                // about 618
     const double onTableRows = 602 + ((height - 1 - lastRow) - top) * 0.02; // about 604
     EXPECT_NEAR(d.frame.R, onLineThere, 1.5);
     EXPECT_GT(d.frame.R - onTableRows, 10.0);

@@ -41,9 +41,9 @@ TEST(BoxMeasurement, OutlineFlagOnAndInsideAPrintedBox)
 TEST(BoxMeasurement, BlobsAreEightConnectedInteriorGroups)
 {
     GreyImage image = pageWithPrintedBox();
-    fillRect(image, 55, 55, 59, 59);       // a 5 x 5 mark
-    image.at(60, 60) = 0;                  // touches the mark diagonally
-    fillRect(image, 62, 53, 67, 53);       // a separate stroke 6 wide
+    fillRect(image, 55, 55, 59, 59); // a 5 x 5 mark
+    image.at(60, 60) = 0;            // touches the mark diagonally
+    fillRect(image, 62, 53, 67, 53); // a separate stroke 6 wide
     const BoxMeasurement m = measureBox(image, PixelBox{51, 68, 51, 68});
     ASSERT_TRUE(m.result);
     EXPECT_TRUE(m.outlineClean);

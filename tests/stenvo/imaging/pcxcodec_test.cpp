@@ -43,7 +43,7 @@ void appendLiteral(Bytes &b, std::initializer_list<int> raw)
 TEST(PcxCodec, MonoHeaderAndRunsAreStandard)
 {
     GreyImage image(20, 2, 255);
-    image.at(0, 1) = 0;   // first pixel of the second row black
+    image.at(0, 1) = 0;    // first pixel of the second row black
     image.at(19, 1) = 100; // below the threshold: black
     const Bytes pcx = PcxCodec::encodeMono(image);
     ASSERT_GE(pcx.size(), 128u);
@@ -92,7 +92,7 @@ TEST(PcxCodec, DecodesTheUsualDepthsToGrey)
     appendLiteral(eight, {0, 1, 200, 0});
     eight.push_back(0x0C);
     Bytes palette(768, 0);
-    palette[3 * 1 + 0] = 255; // index 1 red
+    palette[3 * 1 + 0] = 255;                                                 // index 1 red
     palette[3 * 200 + 0] = palette[3 * 200 + 1] = palette[3 * 200 + 2] = 255; // 200 white
     eight.insert(eight.end(), palette.begin(), palette.end());
     auto image = PcxCodec::decode(eight);
@@ -120,8 +120,8 @@ TEST(PcxCodec, DecodesTheUsualDepthsToGrey)
     mono.push_back(0x0F);
     image = PcxCodec::decode(mono);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->pixels, (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 255,
-                                                        0, 0, 0, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(image->pixels,
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255}));
 }
 
 TEST(PcxCodec, RefusesBrokenFiles)

@@ -183,7 +183,10 @@ TEST(Document, OpenKeepsTheFileWhenImagesFailAndResetsOnUnreadableFiles)
     doc.content().name = u"x";
     std::vector<std::uint8_t> bytes = TplFile::toBytes(content);
     bytes.resize(bytes.size() - 1);
-    { std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size())); }
+    {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    }
     result = doc.open(path);
     EXPECT_FALSE(result.opened);
     EXPECT_NE(result.error.find("时尝试越过其结尾"), std::string::npos);

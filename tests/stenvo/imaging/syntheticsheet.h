@@ -11,7 +11,8 @@
 
 namespace stenvo::testsheets {
 
-struct SheetLayout {
+struct SheetLayout
+{
     int width = 1000;
     int height = 1400;
     // The table's outer edges (inclusive) before turning.
@@ -19,11 +20,11 @@ struct SheetLayout {
     int bottom = 1199;
     int left = 100;
     int right = 899;
-    int border = 3;        // thickness of the outer border
-    int gridRows = 8;      // inner horizontal lines
-    int gridColumns = 4;   // inner vertical lines
-    int boxesPerRow = 10;  // 20 x 20 answer boxes per grid row
-    double degrees = 0.0;  // counter-clockwise on screen
+    int border = 3;       // thickness of the outer border
+    int gridRows = 8;     // inner horizontal lines
+    int gridColumns = 4;  // inner vertical lines
+    int boxesPerRow = 10; // 20 x 20 answer boxes per grid row
+    double degrees = 0.0; // counter-clockwise on screen
     bool title = true;
     bool specks = true;
     std::uint8_t ink = 20;
@@ -34,8 +35,7 @@ inline bool onTable(const SheetLayout &s, double x, double y)
 {
     if (x < s.left || x >= s.right + 1 || y < s.top || y >= s.bottom + 1)
         return false;
-    if (x < s.left + s.border || x >= s.right + 1 - s.border || y < s.top + s.border
-        || y >= s.bottom + 1 - s.border)
+    if (x < s.left + s.border || x >= s.right + 1 - s.border || y < s.top + s.border || y >= s.bottom + 1 - s.border)
         return true;
     const double cellH = double(s.bottom - s.top + 1) / (s.gridRows + 1);
     const double cellW = double(s.right - s.left + 1) / (s.gridColumns + 1);
@@ -87,8 +87,8 @@ inline GreyImage drawSheet(const SheetLayout &s)
             std::uint8_t value = static_cast<std::uint8_t>(s.paper - 8 + next() % 17);
             if (onTable(s, sx, sy))
                 value = static_cast<std::uint8_t>(s.ink + next() % 30);
-            else if (s.title && sy >= s.top - 80 && sy < s.top - 50 && sx >= s.left + 100
-                     && sx < s.right - 100 && (int(sx) / 12) % 2 == 0)
+            else if (s.title && sy >= s.top - 80 && sy < s.top - 50 && sx >= s.left + 100 && sx < s.right - 100
+                     && (int(sx) / 12) % 2 == 0)
                 value = static_cast<std::uint8_t>(s.ink + next() % 30); // title "characters", 30 rows high
             if (s.specks && next() % 5000 == 0)
                 value = s.ink;
