@@ -4,7 +4,8 @@
 
 namespace stenvo {
 
-AttachWordTemplate::AttachWordTemplate(TemplateEditor &editor, const std::u16string &name, const std::vector<std::uint8_t> &bytes)
+AttachWordTemplate::AttachWordTemplate(TemplateEditor &editor, const std::u16string &name,
+                                       const std::vector<std::uint8_t> &bytes)
     : TemplateCommand(editor, QStringLiteral("附加WORD版模板"))
     , m_name(name)
     , m_bytes(bytes)

@@ -5,8 +5,7 @@
 
 namespace stenvo {
 
-CopyOutputItems::CopyOutputItems(TemplateEditor &editor, const PointOffsets &offsets, bool leadingNumber,
-                                 int lastItem)
+CopyOutputItems::CopyOutputItems(TemplateEditor &editor, const PointOffsets &offsets, bool leadingNumber, int lastItem)
     : TemplateCommand(editor, QStringLiteral("批量复制输出项"))
     , m_offsets(offsets)
     , m_leadingNumber(leadingNumber)
@@ -26,8 +25,8 @@ void CopyOutputItems::apply(CStenvoDoc &doc, TreeSelection &selection)
         for (int i = s, k = 0; i < n; ++i, ++k) {
             COutPutItem copy = shiftedSideACopy(doc, items[i], m_offsets);
             copy.name = m_leadingNumber
-                ? nextLeadingNumberName(items[i].name)
-                : addToTrailingNumber(selectedName, static_cast<unsigned long long>(n - s - 1 + k + 1));
+                            ? nextLeadingNumberName(items[i].name)
+                            : addToTrailingNumber(selectedName, static_cast<unsigned long long>(n - s - 1 + k + 1));
             items.push_back(std::move(copy));
         }
         return;

@@ -19,8 +19,8 @@ void DeletePoint::apply(CStenvoDoc &doc, TreeSelection &selection)
     if (count == 0)
         selectNode(selection, TreeSelection::recItemAt(selection.outputItem, selection.recItem));
     else
-        selectNode(selection,
-                   TreeSelection::pointAt(selection.outputItem, selection.recItem, std::min(selection.point, count - 1)));
+        selectNode(selection, TreeSelection::pointAt(selection.outputItem, selection.recItem,
+                                                     std::min(selection.point, count - 1)));
 }
 
 } // namespace stenvo

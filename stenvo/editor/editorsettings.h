@@ -6,11 +6,11 @@ namespace stenvo {
 // updates this plain struct; SettingsStore moves it to and from QSettings.
 struct EditorSettings
 {
-    int expandWidthPercent = 0;  // "NREGW": recognition box horizontal expansion, 0-100
-    int expandHeightPercent = 0; // "NREGH"
-    int drawWidth = 25;          // "N_DWIDTH": pixels of the last box drawn
-    int drawHeight = 25;         // "N_DHEIGHT"
-    int frameWidthPermille = 25; // "M_FWIDTH": last box width / frame width x 1000
+    int expandWidthPercent = 0;   // "NREGW": recognition box horizontal expansion, 0-100
+    int expandHeightPercent = 0;  // "NREGH"
+    int drawWidth = 25;           // "N_DWIDTH": pixels of the last box drawn
+    int drawHeight = 25;          // "N_DHEIGHT"
+    int frameWidthPermille = 25;  // "M_FWIDTH": last box width / frame width x 1000
     int frameHeightPermille = 25; // "M_FHEIGHT"
 
     // Generate-next dialog: which offset checks were on last time ("DTCOL", "DTROW").

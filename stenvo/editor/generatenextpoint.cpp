@@ -16,8 +16,8 @@ void GenerateNextPoint::apply(CStenvoDoc &doc, TreeSelection &selection)
     const Side side = doc.sideShown();
     const EditorState &state = doc.editorState();
     auto &points = doc.content().outputItems[selection.outputItem].recItems[selection.recItem].points(side);
-    RecPoint next = shiftPoint(points[selection.point], doc.sheet(side), m_offsets, state.expandHorizontal,
-                               state.expandVertical);
+    RecPoint next =
+        shiftPoint(points[selection.point], doc.sheet(side), m_offsets, state.expandHorizontal, state.expandVertical);
     next.value = m_value;
     points.insert(points.begin() + selection.point + 1, std::move(next));
     selectNode(selection, TreeSelection::pointAt(selection.outputItem, selection.recItem, selection.point + 1));

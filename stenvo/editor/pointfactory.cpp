@@ -26,8 +26,8 @@ RecPoint makeClickedPoint(const SheetSide &side, int x, int y, int width, int he
     return point;
 }
 
-RecPoint shiftPoint(const RecPoint &source, const SheetSide &side, const PointOffsets &offsets,
-                    double expandHorizontal, double expandVertical)
+RecPoint shiftPoint(const RecPoint &source, const SheetSide &side, const PointOffsets &offsets, double expandHorizontal,
+                    double expandVertical)
 {
     const double H = side.frame.height();
     const double W = side.frame.width();

@@ -25,7 +25,7 @@ RecPoint makeClickedPoint(const SheetSide &side, int x, int y, int width, int he
 
 // `source` moved by the offsets on `side`, its box fitted to the ink it lands on.
 // Keeps the value, `selected` and the fourth value; offsets and size ratios become 0.
-RecPoint shiftPoint(const RecPoint &source, const SheetSide &side, const PointOffsets &offsets,
-                    double expandHorizontal, double expandVertical);
+RecPoint shiftPoint(const RecPoint &source, const SheetSide &side, const PointOffsets &offsets, double expandHorizontal,
+                    double expandVertical);
 
 } // namespace stenvo

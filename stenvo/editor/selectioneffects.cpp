@@ -34,7 +34,7 @@ bool selectionExists(const CStenvoDoc &doc, const TreeSelection &s)
         return validIndex(s.outputItem, items.size()) && validIndex(s.recItem, items[s.outputItem].recItems.size());
     case NodeLevel::Point:
         return validIndex(s.outputItem, items.size()) && validIndex(s.recItem, items[s.outputItem].recItems.size())
-            && validIndex(s.point, items[s.outputItem].recItems[s.recItem].points(doc.sideShown()).size());
+               && validIndex(s.point, items[s.outputItem].recItems[s.recItem].points(doc.sideShown()).size());
     }
     return false;
 }

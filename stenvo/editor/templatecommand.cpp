@@ -10,7 +10,7 @@ namespace {
 bool sameEditorState(const EditorState &a, const EditorState &b)
 {
     return a.editSideB == b.editSideB && a.abMarkMode == b.abMarkMode && a.abMarkInked == b.abMarkInked
-        && a.expandHorizontal == b.expandHorizontal && a.expandVertical == b.expandVertical;
+           && a.expandHorizontal == b.expandHorizontal && a.expandVertical == b.expandVertical;
 }
 
 bool sameImage(const std::optional<GreyImage> &a, const std::optional<GreyImage> &b)
@@ -89,7 +89,7 @@ void TemplateCommand::redo()
     m_after = capture(doc);
     m_selectionAfter = selection;
     if (m_after.content == m_before.content && sameEditorState(m_after.editor, m_before.editor)
-            && (!m_after.withImages
+        && (!m_after.withImages
             || (sameImage(m_after.sideA.image, m_before.sideA.image)
                 && sameImage(m_after.sideB.image, m_before.sideB.image)))) {
         setObsolete(true);

@@ -81,8 +81,7 @@ bool TemplateEditor::save(const std::filesystem::path &path, std::string &error)
     return true;
 }
 
-bool TemplateEditor::createNewTable(const NewTableFields &fields, const GreyImage &pictureA,
-                                    const GreyImage *pictureB)
+bool TemplateEditor::createNewTable(const NewTableFields &fields, const GreyImage &pictureA, const GreyImage *pictureB)
 {
     const bool ready = stenvo::createNewTable(m_doc, fields, pictureA, pictureB);
     if (ready)
