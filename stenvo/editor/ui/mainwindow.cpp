@@ -109,7 +109,8 @@ void MainWindow::buildActions()
     m_copyAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), s->standardIcon(QStyle::SP_FileLinkIcon)));
     m_pasteAction->setIcon(
         QIcon::fromTheme(QStringLiteral("edit-paste"), s->standardIcon(QStyle::SP_DialogApplyButton)));
-    m_printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_ComputerIcon)));
+    m_printAction->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_ComputerIcon)));
     m_aboutAction->setIcon(s->standardIcon(QStyle::SP_MessageBoxQuestion));
     for (QAction *a : {m_cutAction, m_copyAction, m_pasteAction})
         a->setEnabled(false);
@@ -218,8 +219,7 @@ void MainWindow::buildContextMenus()
 void MainWindow::connectEditor()
 {
     connect(m_tree, &TemplateTree::nodeSelected, this, [this](const TreeSelection &s) { nodeSelected(s); });
-    connect(m_tree, &TemplateTree::nodeDoubleClicked, this,
-            [this](const TreeSelection &s) { nodeDoubleClicked(s); });
+    connect(m_tree, &TemplateTree::nodeDoubleClicked, this, [this](const TreeSelection &s) { nodeDoubleClicked(s); });
     connect(m_tree, &TemplateTree::menuRequested, this, [this](const TreeSelection &s, const QPoint &pos) {
         const int level = static_cast<int>(s.level);
         if (level >= 0 && level < 4)
@@ -308,11 +308,11 @@ bool MainWindow::maybeSave()
 {
     if (!m_editor.document().isModified())
         return true;
-    const QString name = m_filePath.isEmpty() ? windowTitle().section(QStringLiteral("[*]"), 0, 0)
-                                              : QFileInfo(m_filePath).fileName();
-    const auto answer = QMessageBox::question(this, QStringLiteral("Stenvo"),
-                                              QStringLiteral("是否保存对 %1 的更改?").arg(name),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QString name =
+        m_filePath.isEmpty() ? windowTitle().section(QStringLiteral("[*]"), 0, 0) : QFileInfo(m_filePath).fileName();
+    const auto answer =
+        QMessageBox::question(this, QStringLiteral("Stenvo"), QStringLiteral("是否保存对 %1 的更改?").arg(name),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer == QMessageBox::No || save();
@@ -464,8 +464,8 @@ void MainWindow::about()
     dialog.setWindowTitle(QStringLiteral("关于 Stenvo"));
     auto *icon = new QLabel(&dialog);
     icon->setPixmap(windowIcon().pixmap(32, 32));
-    auto *text = new QLabel(QStringLiteral("Stenvo 答题卡模板编辑程序 %1").arg(QCoreApplication::applicationVersion()),
-                            &dialog);
+    auto *text =
+        new QLabel(QStringLiteral("Stenvo 答题卡模板编辑程序 %1").arg(QCoreApplication::applicationVersion()), &dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

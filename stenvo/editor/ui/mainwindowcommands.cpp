@@ -49,7 +49,7 @@ void MainWindow::insertOutputItem(Placement placement)
 {
     const NodeLevel level = m_editor.selection().level;
     const bool allowed = (level == NodeLevel::Table && placement == Placement::End)
-        || (level == NodeLevel::OutputItem && placement != Placement::End);
+                         || (level == NodeLevel::OutputItem && placement != Placement::End);
     if (!allowed)
         return;
     OutputItemDialog dialog(OutputItemDialog::fromSettings(m_editor.settings()), this);
@@ -85,8 +85,8 @@ void MainWindow::editPoint()
     const TreeSelection s = m_editor.selection();
     if (s.level != NodeLevel::Point)
         return;
-    const RecPoint &point =
-        m_editor.document().content().outputItems[s.outputItem].recItems[s.recItem].points(m_editor.sideShown())[s.point];
+    const RecPoint &point = m_editor.document().content().outputItems[s.outputItem].recItems[s.recItem].points(
+        m_editor.sideShown())[s.point];
     RecPointDialog dialog(qtext(point.value), this);
     if (dialog.exec() == QDialog::Accepted)
         m_editor.editPoint(dialog.value().toStdU16String());
@@ -144,7 +144,8 @@ void MainWindow::generateNextPoint()
     if (s.level != NodeLevel::Point)
         return;
     const Side side = m_editor.sideShown();
-    const RecPoint &point = m_editor.document().content().outputItems[s.outputItem].recItems[s.recItem].points(side)[s.point];
+    const RecPoint &point =
+        m_editor.document().content().outputItems[s.outputItem].recItems[s.recItem].points(side)[s.point];
     EditorSettings &settings = m_editor.settings();
     GenerateNextDialog dialog(qtext(nextPointValue(point.value)), true, side, settings.generateVertical,
                               settings.generateHorizontal, this);

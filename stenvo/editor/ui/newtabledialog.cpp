@@ -71,7 +71,8 @@ NewTableDialog::NewTableDialog(QWidget *parent)
 
 void NewTableDialog::choosePicture(Side side)
 {
-    QFileDialog dialog(this, side == Side::A ? QStringLiteral("导入主表格图片(A)") : QStringLiteral("导入副表格图片(B)"));
+    QFileDialog dialog(this,
+                       side == Side::A ? QStringLiteral("导入主表格图片(A)") : QStringLiteral("导入副表格图片(B)"));
     dialog.setNameFilters({QStringLiteral("Supported files (*.bmp *.pcx *.tif *.jpg)"), QStringLiteral("bmp (*.bmp)"),
                            QStringLiteral("pcx (*.pcx)"), QStringLiteral("tif (*.tif)"),
                            QStringLiteral("jpg (*.jpg)")});
@@ -95,7 +96,8 @@ bool NewTableDialog::loadPicture(Side side, const QString &path)
 void NewTableDialog::showPreview(QLabel *preview, const GreyImage &image)
 {
     const QImage grey(image.pixels.data(), image.width, image.height, image.width, QImage::Format_Grayscale8);
-    preview->setPixmap(QPixmap::fromImage(grey.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    preview->setPixmap(
+        QPixmap::fromImage(grey.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 NewTableFields NewTableDialog::fields() const

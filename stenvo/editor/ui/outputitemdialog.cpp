@@ -67,8 +67,7 @@ OutputItemDialog::OutputItemDialog(const COutPutItem &item, QWidget *parent)
     m_surveyKey = new QCheckBox(QStringLiteral("设为调查标识"), this);
     m_surveyKey->setChecked(item.surveyKey == 1 && item.uniqueKey != 1);
     m_recognitionType = new QComboBox(this);
-    m_recognitionType->addItems(
-        {QStringLiteral("标记识别"), QStringLiteral("条形码识别"), QStringLiteral("图像截取")});
+    m_recognitionType->addItems({QStringLiteral("标记识别"), QStringLiteral("条形码识别"), QStringLiteral("图像截取")});
     m_recognitionType->setCurrentIndex(qBound(0, item.recognitionType, 2));
     m_outputType = new QComboBox(this);
     m_outputType->addItems({QStringLiteral("字符"), QStringLiteral("数字")});

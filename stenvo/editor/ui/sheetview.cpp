@@ -141,10 +141,10 @@ void SheetView::mousePressEvent(QMouseEvent *event)
         return;
     m_pressPixel = pixel;
     m_dragging = true;
-    m_dragHit = m_tracker ? hitTestTracker(*m_tracker, pixel.x(), pixel.y(), SheetRenderer::kHandleSize)
-                          : TrackerHit::Outside;
-    m_liveTracker = m_dragHit == TrackerHit::Outside ? PixelBox{pixel.y(), pixel.y(), pixel.x(), pixel.x()}
-                                                     : *m_tracker;
+    m_dragHit =
+        m_tracker ? hitTestTracker(*m_tracker, pixel.x(), pixel.y(), SheetRenderer::kHandleSize) : TrackerHit::Outside;
+    m_liveTracker =
+        m_dragHit == TrackerHit::Outside ? PixelBox{pixel.y(), pixel.y(), pixel.x(), pixel.x()} : *m_tracker;
 }
 
 void SheetView::mouseMoveEvent(QMouseEvent *event)
