@@ -87,7 +87,8 @@ bool TemplateEditor::createNewTable(const NewTableFields &fields, const GreyImag
     if (ready)
         m_doc.rebuildPointBoxes(m_doc.sideShown());
     startHistory();
-    // A new table is unsaved work until it is written.
+    // A new table is unsaved work until it is written, whatever is undone.
+    m_undoStack.resetClean();
     m_doc.setModified(true);
     return ready;
 }
