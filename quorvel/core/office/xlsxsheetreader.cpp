@@ -330,7 +330,8 @@ bool XlsxSheetReader::readSharedStrings(ZipEntryReader &zip, const QString &name
     const std::vector<std::uint32_t> &needed = cells->neededSharedStrings();
     auto next = needed.begin();
     std::uint32_t index = 0;
-    XmlItemStream stream("si", [&](const pugi::xml_node &item) {
+    // Files of a pre-release version of the format call the items <sstItem>.
+    XmlItemStream stream("si", "sstItem", [&](const pugi::xml_node &item) {
         if (*next == index) {
             cells->setSharedString(index, itemText(item));
             ++next;

@@ -26,6 +26,14 @@ XmlItemStream::XmlItemStream(const char *itemName, std::function<bool(const pugi
 {
 }
 
+XmlItemStream::XmlItemStream(const char *itemName, const char *alternativeName,
+                             std::function<bool(const pugi::xml_node &)> onItem)
+    : m_itemName(itemName)
+    , m_alternativeName(alternativeName)
+    , m_onItem(std::move(onItem))
+{
+}
+
 bool XmlItemStream::findFirstItem()
 {
     // Look for "<name" or "<prefix:name" followed by a delimiter.
@@ -46,9 +54,15 @@ bool XmlItemStream::findFirstItem()
             return false;
         }
         const QByteArrayView qualified = QByteArrayView(m_buffer).sliced(lt + 1, end - lt - 1);
-        if (qualified == m_itemName
-            || (qualified.endsWith(m_itemName) && qualified.size() > m_itemName.size()
-                && qualified.at(qualified.size() - m_itemName.size() - 1) == ':')) {
+        const auto named = [&qualified](const QByteArray &name) {
+            return !name.isEmpty()
+                   && (qualified == name
+                       || (qualified.endsWith(name) && qualified.size() > name.size()
+                           && qualified.at(qualified.size() - name.size() - 1) == ':'));
+        };
+        if (named(m_itemName) || named(m_alternativeName)) {
+            if (!named(m_itemName))
+                m_itemName = m_alternativeName;
             m_closingTag = "</" + qualified.toByteArray() + '>';
             m_buffer.remove(0, lt);
             m_started = true;

@@ -22,6 +22,10 @@ public:
     // `itemName` is the local name of the repeated element; `onItem` gets each
     // parsed item element in document order and returns false to stop.
     XmlItemStream(const char *itemName, std::function<bool(const pugi::xml_node &)> onItem);
+    // `alternativeName` names the item in older drafts of a format; the first
+    // item found decides which of the two names the part uses.
+    XmlItemStream(const char *itemName, const char *alternativeName,
+                  std::function<bool(const pugi::xml_node &)> onItem);
 
     // Feeds the next chunk of the part; false when parsing failed or onItem stopped.
     bool feed(const char *data, qint64 size);
@@ -38,6 +42,7 @@ private:
     bool parseRun(qsizetype length);
 
     QByteArray m_itemName;
+    QByteArray m_alternativeName;
     QByteArray m_closingTag; // "</row>" or "</x:row>", known once the first item is seen
     QByteArray m_buffer;
     qsizetype m_searched = 0; // bytes of m_buffer already searched for a closing tag
