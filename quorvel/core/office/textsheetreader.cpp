@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -114,20 +115,39 @@ QString xmlDateText(QString value)
     return value;
 }
 
-int attributeInt(QStringView attributes, const QString &name, int fallback)
+// The value of attribute `name` (any prefix, any case) in a tag's attribute text.
+std::optional<QStringView> attributeValue(QStringView attributes, QStringView name)
 {
-    const QRegularExpression pattern(QStringLiteral(R"((?:^|[\s:])%1\s*=\s*["']?(\d{1,7}))").arg(name),
-                                     QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(attributes.toString());
-    return match.hasMatch() ? match.captured(1).toInt() : fallback;
+    for (qsizetype at = attributes.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = attributes.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const bool startsName = at == 0 || attributes.at(at - 1).isSpace() || attributes.at(at - 1) == u':';
+        qsizetype i = at + name.size();
+        while (i < attributes.size() && attributes.at(i).isSpace())
+            ++i;
+        if (!startsName || i >= attributes.size() || attributes.at(i) != u'=')
+            continue;
+        ++i;
+        while (i < attributes.size() && attributes.at(i).isSpace())
+            ++i;
+        if (i < attributes.size() && (attributes.at(i) == u'"' || attributes.at(i) == u'\'')) {
+            const QChar quote = attributes.at(i);
+            const qsizetype end = attributes.indexOf(quote, i + 1);
+            return attributes.sliced(i + 1, (end < 0 ? attributes.size() : end) - i - 1);
+        }
+        qsizetype end = i;
+        while (end < attributes.size() && !attributes.at(end).isSpace() && attributes.at(end) != u'/')
+            ++end;
+        return attributes.sliced(i, end - i);
+    }
+    return std::nullopt;
 }
 
-QString attributeText(QStringView attributes, const QString &name)
+int attributeInt(QStringView attributes, QStringView name, int fallback)
 {
-    const QRegularExpression pattern(QStringLiteral(R"((?:^|[\s:])%1\s*=\s*["']([^"']*))").arg(name),
-                                     QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(attributes.toString());
-    return match.hasMatch() ? match.captured(1) : QString();
+    const std::optional<QStringView> value = attributeValue(attributes, name);
+    bool ok = false;
+    const int number = value ? value->trimmed().toInt(&ok) : 0;
+    return ok ? number : fallback;
 }
 
 } // namespace
@@ -291,7 +311,7 @@ void TextSheetReader::readMarkup(const QString &text, bool xmlWorkbook, SheetCel
                 continue;
             }
             closeCell();
-            row = xmlWorkbook ? attributeInt(attributes, QStringLiteral("Index"), row + 2) - 1 : row + 1;
+            row = xmlWorkbook ? attributeInt(attributes, u"Index", row + 2) - 1 : row + 1;
             column = 0;
             if (selfClosing)
                 continue;
@@ -301,14 +321,14 @@ void TextSheetReader::readMarkup(const QString &text, bool xmlWorkbook, SheetCel
                 continue;
             if (row < 0)
                 row = 0; // cells before any row tag
-            cellColumn = xmlWorkbook ? attributeInt(attributes, QStringLiteral("Index"), column + 1) - 1 : column;
+            cellColumn = xmlWorkbook ? attributeInt(attributes, u"Index", column + 1) - 1 : column;
             for (auto covered = coveredUntil.find(cellColumn); covered != coveredUntil.end() && covered->second >= row;
                  covered = coveredUntil.find(cellColumn))
                 ++cellColumn;
-            colSpan = xmlWorkbook ? attributeInt(attributes, QStringLiteral("MergeAcross"), 0) + 1
-                                  : attributeInt(attributes, QStringLiteral("colspan"), 1);
-            rowSpan = xmlWorkbook ? attributeInt(attributes, QStringLiteral("MergeDown"), 0) + 1
-                                  : attributeInt(attributes, QStringLiteral("rowspan"), 1);
+            colSpan =
+                xmlWorkbook ? attributeInt(attributes, u"MergeAcross", 0) + 1 : attributeInt(attributes, u"colspan", 1);
+            rowSpan =
+                xmlWorkbook ? attributeInt(attributes, u"MergeDown", 0) + 1 : attributeInt(attributes, u"rowspan", 1);
             colSpan = std::clamp(colSpan, 1, 16384);
             rowSpan = std::clamp(rowSpan, 1, 1048576);
             inCell = true;
@@ -317,7 +337,7 @@ void TextSheetReader::readMarkup(const QString &text, bool xmlWorkbook, SheetCel
         } else if (inCell && !xmlWorkbook && name == u"br") {
             cellText.append(lineBreakMark);
         } else if (inCell && xmlWorkbook && name == u"data" && !closing) {
-            dataType = attributeText(attributes, QStringLiteral("Type"));
+            dataType = attributeValue(attributes, u"Type").value_or(QStringView()).toString();
         }
     }
     closeCell();
