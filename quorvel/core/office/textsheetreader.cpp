@@ -329,8 +329,9 @@ void TextSheetReader::readMarkup(const QString &text, bool xmlWorkbook, SheetCel
                 xmlWorkbook ? attributeInt(attributes, u"MergeAcross", 0) + 1 : attributeInt(attributes, u"colspan", 1);
             rowSpan =
                 xmlWorkbook ? attributeInt(attributes, u"MergeDown", 0) + 1 : attributeInt(attributes, u"rowspan", 1);
-            colSpan = std::clamp(colSpan, 1, 16384);
-            rowSpan = std::clamp(rowSpan, 1, 1048576);
+            // Spans are bounded so that a hostile page cannot make the bookkeeping of covered cells slow.
+            colSpan = std::clamp(colSpan, 1, 256);
+            rowSpan = std::clamp(rowSpan, 1, 65536);
             inCell = true;
             if (selfClosing)
                 closeCell();
