@@ -77,6 +77,7 @@ bool CompoundFile::open(const QString &path)
         m_error = takeError(error, QStringLiteral("cannot open the file"));
         return false;
     }
+    m_containerBytes = gsf_input_size(input);
     return openInput(input);
 }
 
@@ -92,6 +93,7 @@ bool CompoundFile::openData(const QByteArray &data)
         m_error = QStringLiteral("out of memory");
         return false;
     }
+    m_containerBytes = m_data.size();
     return openInput(input);
 }
 
@@ -126,7 +128,14 @@ bool CompoundFile::readStream(const QString &name, QByteArray *data, qint64 maxB
         m_error = QStringLiteral("the file holds no %1 stream").arg(name);
         return false;
     }
+    // A stream cannot hold more than its container: a larger size is a damaged directory,
+    // not a reason to set memory aside.
     const gsf_off_t size = gsf_input_size(stream);
+    if (size > m_containerBytes) {
+        g_object_unref(stream);
+        m_error = QStringLiteral("the %1 stream is larger than the file").arg(name);
+        return false;
+    }
     if (size < 0 || size > maxBytes) {
         g_object_unref(stream);
         m_error = QStringLiteral("the %1 stream is too large").arg(name);

@@ -35,4 +35,5 @@ private:
     void *m_container = nullptr; // GsfInfile
     QByteArray m_data;           // keeps an in-memory container alive
     QString m_error;
+    qint64 m_containerBytes = 0;
 };
