@@ -17,8 +17,9 @@ void initialiseOnce()
         // A damaged container is reported by the reader's own message; the library's
         // notes about each bad sector would only fill the error output.
         for (const char *domain : {"libgsf", "libgsf:msole"}) {
-            g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
-                              [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
+            g_log_set_handler(
+                domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+                [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
         }
         return true;
     }();
