@@ -105,10 +105,7 @@ void MainWindow::buildActions()
     m_newAction->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     m_openAction->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     m_saveAction->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    m_cutAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut"), s->standardIcon(QStyle::SP_DialogDiscardButton)));
-    m_copyAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), s->standardIcon(QStyle::SP_FileLinkIcon)));
-    m_pasteAction->setIcon(
-        QIcon::fromTheme(QStringLiteral("edit-paste"), s->standardIcon(QStyle::SP_DialogApplyButton)));
+    // The style has no cut/copy/paste pictures: those three buttons show their names.
     m_printAction->setIcon(
         QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_ComputerIcon)));
     m_aboutAction->setIcon(s->standardIcon(QStyle::SP_MessageBoxQuestion));
