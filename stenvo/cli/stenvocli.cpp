@@ -5,7 +5,6 @@
 
 #include "atomicfile.h"
 #include "cstenvodoc.h"
-#include "gbktextdecoder.h"
 #include "newtable.h"
 #include "tplfile.h"
 #include "imaging/boxmeasurement.h"
@@ -59,7 +58,7 @@ int dump(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 1)
         return usage(err);
-    TplFile file(gbkTextDecoder());
+    TplFile file;
     TemplateContent content;
     if (!file.read(toPath(args[0]), content)) {
         err << file.errorString() << '\n';
@@ -73,7 +72,7 @@ int rewrite(const QStringList &args, std::ostream &err)
 {
     if (args.size() != 2)
         return usage(err);
-    TplFile file(gbkTextDecoder());
+    TplFile file;
     TemplateContent content;
     if (!file.read(toPath(args[0]), content) || !file.write(toPath(args[1]), content)) {
         err << file.errorString() << '\n';
