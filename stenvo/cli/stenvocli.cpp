@@ -49,6 +49,15 @@ JsonValue frameMembers(JsonValue object, const TableFrame &f)
     return object.add("T", f.T).add("Bm", f.Bm).add("L", f.L).add("R", f.R);
 }
 
+// Loads a picture; on failure says why on stderr where the loader knows it.
+bool loadOrExplain(const QString &path, LoadedPicture &picture, std::ostream &err)
+{
+    picture = loadPicture(path);
+    if (!picture.message.empty())
+        err << picture.message << '\n';
+    return picture.status == LoadedPicture::Status::Loaded;
+}
+
 JsonValue failure(const char *stage)
 {
     return JsonValue::object().add("ok", false).add("stage", JsonValue::fromUtf8(stage));
@@ -96,8 +105,8 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
     if (picture.isEmpty())
         return usage(err);
 
-    LoadedPicture loaded = loadPicture(picture);
-    if (loaded.status != LoadedPicture::Status::Loaded) {
+    LoadedPicture loaded;
+    if (!loadOrExplain(picture, loaded, err)) {
         out << failure("load").toCompact() << '\n';
         return 1;
     }
@@ -119,8 +128,8 @@ int frame(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 1)
         return usage(err);
-    LoadedPicture loaded = loadPicture(args[0]);
-    if (loaded.status != LoadedPicture::Status::Loaded) {
+    LoadedPicture loaded;
+    if (!loadOrExplain(args[0], loaded, err)) {
         out << failure("load").toCompact() << '\n';
         return 1;
     }
@@ -140,8 +149,8 @@ int measure(const QStringList &args, std::ostream &out, std::ostream &err)
         if (!ok)
             return usage(err);
     }
-    LoadedPicture loaded = loadPicture(args[0]);
-    if (loaded.status != LoadedPicture::Status::Loaded) {
+    LoadedPicture loaded;
+    if (!loadOrExplain(args[0], loaded, err)) {
         out << failure("load").toCompact() << '\n';
         return 1;
     }
@@ -196,13 +205,12 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
             << '\n';
         return 1;
     };
-    LoadedPicture pictureA = loadPicture(sideA);
-    if (pictureA.status != LoadedPicture::Status::Loaded)
+    LoadedPicture pictureA;
+    if (!loadOrExplain(sideA, pictureA, err))
         return sideFailure("A", "load");
     LoadedPicture pictureB;
     if (fields.hasSecondary) {
-        pictureB = loadPicture(sideB);
-        if (pictureB.status != LoadedPicture::Status::Loaded)
+        if (!loadOrExplain(sideB, pictureB, err))
             return sideFailure("B", "load");
     }
     const GreyImage *b = fields.hasSecondary ? &pictureB.image : nullptr;
