@@ -28,20 +28,36 @@ constexpr const char *kUsage = "usage:\n"
                                "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
                                "                 [--match-type T] [--template-number T] OUT.tpl\n";
 
-int usage(std::ostream &err)
+} // namespace
+
+int usageError(std::ostream &err, const std::string &problem)
 {
-    err << kUsage;
+    err << "stenvo-cli: " << problem << '\n' << kUsage;
     return 2;
+}
+
+namespace {
+
+int usage(std::ostream &err, const std::string &problem)
+{
+    return usageError(err, problem);
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+std::string unexpected(const QString &arg)
+{
+    if (arg.startsWith(u'-'))
+        return "unknown option or missing value: " + utf8(arg);
+    return "unexpected argument: " + utf8(arg);
 }
 
 std::filesystem::path toPath(const QString &path)
 {
     return std::filesystem::path(path.toStdU16String());
-}
-
-std::string toUtf8(const QString &text)
-{
-    return text.toStdString();
 }
 
 JsonValue frameMembers(JsonValue object, const TableFrame &f)
@@ -66,7 +82,7 @@ JsonValue failure(const char *stage)
 int dump(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 1)
-        return usage(err);
+        return usage(err, "dump takes one template file");
     TplFile file;
     TemplateContent content;
     if (!file.read(toPath(args[0]), content)) {
@@ -80,7 +96,7 @@ int dump(const QStringList &args, std::ostream &out, std::ostream &err)
 int rewrite(const QStringList &args, std::ostream &err)
 {
     if (args.size() != 2)
-        return usage(err);
+        return usage(err, "rewrite takes an input and an output template file");
     TplFile file;
     TemplateContent content;
     if (!file.read(toPath(args[0]), content) || !file.write(toPath(args[1]), content)) {
@@ -100,10 +116,10 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
         else if (picture.isEmpty() && !args[i].startsWith(u'-'))
             picture = args[i];
         else
-            return usage(err);
+            return usage(err, unexpected(args[i]));
     }
     if (picture.isEmpty())
-        return usage(err);
+        return usage(err, "analyse needs a picture");
 
     LoadedPicture loaded;
     if (!loadOrExplain(picture, loaded, err)) {
@@ -116,7 +132,7 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
         return 1;
     }
     if (pcxPath && !writeFileAtomically(toPath(*pcxPath), encodeSide(side.image))) {
-        err << "cannot write " << toUtf8(*pcxPath) << '\n';
+        err << "cannot write " << utf8(*pcxPath) << '\n';
         return 1;
     }
     out << frameMembers(JsonValue::object().add("ok", true).add("angle", side.skewAngle), side.frame).toCompact()
@@ -127,7 +143,7 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
 int frame(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 1)
-        return usage(err);
+        return usage(err, "frame takes one picture");
     LoadedPicture loaded;
     if (!loadOrExplain(args[0], loaded, err)) {
         out << failure("load").toCompact() << '\n';
@@ -141,13 +157,13 @@ int frame(const QStringList &args, std::ostream &out, std::ostream &err)
 int measure(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 5)
-        return usage(err);
+        return usage(err, "measure takes a picture and four box edges");
     int values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = args[i + 1].toInt(&ok);
         if (!ok)
-            return usage(err);
+            return usage(err, "not a whole number of pixels: " + utf8(args[i + 1]));
     }
     LoadedPicture loaded;
     if (!loadOrExplain(args[0], loaded, err)) {
@@ -189,11 +205,15 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
         } else if (output.isEmpty() && !arg.startsWith(u'-')) {
             output = arg;
         } else {
-            return usage(err);
+            return usage(err, unexpected(arg));
         }
     }
-    if (!named || sideA.isEmpty() || output.isEmpty())
-        return usage(err);
+    if (!named)
+        return usage(err, "new needs --name");
+    if (sideA.isEmpty())
+        return usage(err, "new needs --side-a");
+    if (output.isEmpty())
+        return usage(err, "new needs an output template file");
     fields.hasSecondary = !sideB.isEmpty();
 
     auto sideFailure = [&](const char *side, const char *stage) {
@@ -243,7 +263,7 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
 int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &err)
 {
     if (arguments.isEmpty())
-        return usage(err);
+        return usage(err, "no command given");
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (command == u"dump")
@@ -258,7 +278,7 @@ int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &
         return measure(rest, out, err);
     if (command == u"new")
         return newTable(rest, out, err);
-    return usage(err);
+    return usage(err, "unknown command: " + utf8(command));
 }
 
 } // namespace stenvo::cli
