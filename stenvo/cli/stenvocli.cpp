@@ -2,6 +2,7 @@
 
 #include "documentjson.h"
 #include "jsonvalue.h"
+#include "recognisecommand.h"
 
 #include "atomicfile.h"
 #include "cstenvodoc.h"
@@ -26,7 +27,9 @@ constexpr const char *kUsage = "usage:\n"
                                "  stenvo-cli frame PICTURE\n"
                                "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
                                "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
-                               "                 [--match-type T] [--template-number T] OUT.tpl\n";
+                               "                 [--match-type T] [--template-number T] OUT.tpl\n"
+                               "  stenvo-cli recognise TEMPLATE.tpl [--two-sided] IMAGE... [--out LINES.txt]\n"
+                               "                 [--review REVIEW.json] [--crops DIR] [--jobs N]\n";
 
 } // namespace
 
@@ -278,6 +281,8 @@ int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &
         return measure(rest, out, err);
     if (command == u"new")
         return newTable(rest, out, err);
+    if (command == u"recognise")
+        return runRecognise(rest, out, err);
     return usage(err, "unknown command: " + utf8(command));
 }
 
