@@ -245,7 +245,12 @@ int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
         for (int n = next++; n < sheets; n = next++) {
             const QString fileA = a.twoSided ? a.images[2 * n] : a.images[n];
             const QString fileB = a.twoSided ? a.images[2 * n + 1] : QString();
-            outcomes[n] = readSheet(*tpl, fileA, fileB, !a.cropsDir.isEmpty());
+            try {
+                outcomes[n] = readSheet(*tpl, fileA, fileB, !a.cropsDir.isEmpty());
+            } catch (const std::exception &) { // memory running out on a huge picture
+                outcomes[n] =
+                    SheetOutcome{fileA, fileB, "内存不足，无法读取图片 " + utf8(QFileInfo(fileA).fileName()), {}};
+            }
         }
     };
     const int jobs = std::clamp(a.jobs > 0 ? a.jobs : int(std::thread::hardware_concurrency()), 1, sheets);

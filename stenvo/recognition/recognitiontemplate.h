@@ -28,6 +28,10 @@ double blackShare(const GreyImage &binary, const PixelBox &box);
 // wide enough to hold the outline when a sheet places the box a few pixels off.
 double outlineShare(const GreyImage &binary, const PixelBox &box);
 
+// A box recognition can measure: inside the frame (give or take a tenth of it) and at
+// most half the frame's width and height. Boxes read from a damaged file may lie anywhere.
+bool isPlausibleBox(const PixelBox &box, const TableFrame &frame);
+
 // One side of a template as recognition needs it.
 struct TemplateSide
 {
@@ -46,6 +50,7 @@ struct TemplatePoint
     Side side = Side::A;
     double blankInk = 0.0;
     double blankOutline = 0.0; // outlineShare on the blank
+    bool plausible = true;     // the box lies on the blank's table (isPlausibleBox)
 };
 
 // A template made ready for reading sheets: its side pictures decoded, their frames,

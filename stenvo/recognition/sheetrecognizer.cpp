@@ -126,10 +126,12 @@ bool boxOutlinesMatch(const RecognitionTemplate &tpl, Side side, PreparedSheetSi
     int counted = 0, found = 0;
     const auto &outputs = tpl.content().outputItems;
     for (const TemplatePoint &tp : tpl.points()) {
-        if (tp.side != side || tp.blankOutline < 0.05)
+        if (tp.side != side || !tp.plausible || tp.blankOutline < 0.05)
             continue;
         const RecPoint &point = outputs[tp.output].recItems[tp.item].points(side)[tp.point];
         const PixelBox box = insertionBoxFromMargins(sheet.reading.frame, point.geometry);
+        if (!isPlausibleBox(box, sheet.reading.frame))
+            continue;
         ++counted;
         found += outlineShare(sheet.binary, box) >= 0.5 * tp.blankOutline;
     }
@@ -191,8 +193,10 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
         const TableFrame &frame = onA ? reading.sideA.frame : reading.sideB.frame;
         const StraightenedView &view = onA ? viewA : *viewB;
         const PixelBox box = insertionBoxFromMargins(frame, point.geometry);
-        const BoxInk ink = measureInk(view, onA ? levelsA : levelsB, innerPart(box));
-        const MarkDecision decision = decideMark(ink, tp.blankInk);
+        const bool measurable = tp.plausible && isPlausibleBox(box, frame);
+        const BoxInk ink = measurable ? measureInk(view, onA ? levelsA : levelsB, innerPart(box)) : BoxInk{};
+        // A box off the table is not read: reported as an unmarked doubtful decision.
+        const MarkDecision decision = measurable ? decideMark(ink, tp.blankInk) : MarkDecision{false, true, 0.0};
         ItemMarks &m = marks[tp.output][tp.item];
         (onA ? m.sideA : m.sideB)[tp.point] = decision.marked;
         if (!decision.doubtful)
@@ -203,7 +207,7 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
                        ink.strongInk, tp.blankInk,
                        ink.darkness,  decision.confidence,
                        box,           {}};
-        if (options.keepCrops)
+        if (options.keepCrops && measurable)
             d.crop = view.crop(withMargin(box));
         reading.doubtful.push_back(std::move(d));
     }

@@ -227,3 +227,25 @@ TEST(SheetRecognition, TwoSidedSheetsReadBothSides)
     EXPECT_FALSE(swapped.ok);
     EXPECT_EQ(swapped.problemSide, Side::B);
 }
+
+TEST(SheetRecognition, BoxesOffTheTableFromADamagedFileAreReportedNotMeasured)
+{
+    const Design d;
+    TemplateContent content = makeTemplate(d, 150);
+    BoxGeometry &huge = content.outputItems[0].recItems[0].sideA[0].geometry;
+    huge.topMargin = -1e300;
+    huge.leftMargin = -1e300;
+    huge.bottomMargin = -1e300;
+    huge.rightMargin = -1e300;
+    content.outputItems[1].recItems[0].sideA[2].geometry.topMargin = std::nan("");
+    std::string error;
+    const auto tpl = RecognitionTemplate::prepare(content, error);
+    ASSERT_TRUE(tpl) << error;
+    Scan s;
+    s.dpi = 150;
+    const SheetReading reading = recogniseSheet(*tpl, drawSheet(d, {{{2, 1}, Mark::Pen}}, s), nullptr);
+    ASSERT_TRUE(reading.ok);
+    ASSERT_EQ(reading.doubtful.size(), 2u);
+    EXPECT_EQ(reading.doubtful[0].confidence, 0.0);
+    EXPECT_EQ(reading.line.substr(0, 6), u"#$#$B$");
+}
