@@ -13,9 +13,6 @@
 #include <QImage>
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <atomic>
 #include <filesystem>
 #include <optional>
@@ -194,17 +191,6 @@ std::vector<std::uint8_t> bytesOf(const std::string &text)
     return {text.begin(), text.end()};
 }
 
-// Sheet pictures are megabytes each and come and go for every sheet: keeping freed
-// memory in the heap instead of returning it to the system spares a page fault for
-// every page of every picture.
-void keepFreedPicturesInTheHeap()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-#endif
-}
-
 } // namespace
 
 int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
@@ -235,7 +221,6 @@ int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
         return 1;
     }
 
-    keepFreedPicturesInTheHeap();
     // Sheets are taken in turn by the workers; each result has its own slot, so the
     // output order is the order of the pictures whatever the number of workers.
     const int sheets = a.twoSided ? int(a.images.size() / 2) : int(a.images.size());
