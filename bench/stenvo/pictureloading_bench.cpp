@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 using namespace stenvo;
 using namespace stenvo::testsheets;
 
@@ -92,12 +94,21 @@ BENCHMARK(BM_AnalyseInProcess)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmar
 void BM_AnalyseCommand(benchmark::State &state)
 {
     const QString path = savedScan(state.range(0) != 0);
+    // The processor time of the command, which a loaded machine does not inflate as it
+    // does the elapsed time.
+    auto childSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double before = childSeconds();
     for (auto _ : state) {
         QProcess process;
         process.start(QStringLiteral(STENVO_CLI_PATH), {QStringLiteral("analyse"), path});
         if (!process.waitForFinished(10000) || process.exitCode() != 0)
             state.SkipWithError("analyse failed");
     }
+    state.counters["cpu_ms"] = (childSeconds() - before) * 1000.0 / double(state.iterations());
 }
 BENCHMARK(BM_AnalyseCommand)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond)->UseRealTime();
 
