@@ -182,7 +182,8 @@ int runAddEvaluatees(const CliContext &context)
     draft.listChanged = true;
     if (const int status = save(*db, draft))
         return status;
-    printOut(u"Added %1 evaluatees to event %2 (%3 in all)."_s.arg(names.size()).arg(eventId).arg(before + names.size()));
+    printOut(
+        u"Added %1 evaluatees to event %2 (%3 in all)."_s.arg(names.size()).arg(eventId).arg(before + names.size()));
     return 0;
 }
 

@@ -61,8 +61,8 @@ EventCondition yearCondition(const QString &yearNode, const QString &kind)
 
 std::vector<EventListRow> recentEvents(const Database &db, int count)
 {
-    return readRows(db.query(kListColumns + evaluationEventsOnly().whereClause() + u" order by khDate desc nulls last, id desc"_s
-                             + db.dialect().limitTail(count)));
+    return readRows(db.query(kListColumns + evaluationEventsOnly().whereClause()
+                             + u" order by khDate desc nulls last, id desc"_s + db.dialect().limitTail(count)));
 }
 
 std::vector<EventListRow> evaluationEvents(const Database &db, const EventCondition &condition)

@@ -26,7 +26,7 @@ void clearEvaluationData(Database &db)
 {
     Transaction tx(db);
     for (const QString &table : {u"tb_cp"_s, u"tb_Cadre"_s, u"tb_Cadre_node"_s, u"tb_department"_s, u"tb_cpby"_s,
-                                u"tb_CPInput"_s, u"tb_CPDetail"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPSX"_s})
+                                 u"tb_CPInput"_s, u"tb_CPDetail"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPSX"_s})
         db.execute(db.dialect().sqlDelete() + u"from "_s + table);
     tx.commit();
 }

@@ -53,14 +53,20 @@ QVariant dateOrNull(QDate date)
 
 int writeEventRow(Database &db, const CpEvent &e)
 {
-    const QStringList columns{u"cpmc"_s,   u"khDate"_s,   u"cplb"_s,   u"khz"_s,    u"khzz"_s,   u"dw"_s,
-                              u"dwid"_s,   u"cpbId"_s,    u"khmethod"_s, u"tbrlbs"_s, u"OutP"_s,  u"RevP"_s,
-                              u"UnValidP"_s, u"tbrlb1"_s, u"tbrlb2"_s, u"tbrlb3"_s, u"tbrlb4"_s, u"qz1"_s,
-                              u"qz2"_s,    u"qz3"_s,      u"qz4"_s};
-    const QVariantList values{e.cpmc,    dateOrNull(e.khDate), e.cplb,     e.khz,      e.khzz,     e.dw,
-                              e.dwid,    e.cpbId,              e.khmethod, e.tbrlbs,   e.OutP,     e.RevP,
-                              e.UnValidP, e.tbrlb[0],          e.tbrlb[1], e.tbrlb[2], e.tbrlb[3], double(e.qz[0]),
-                              double(e.qz[1]), double(e.qz[2]), double(e.qz[3])};
+    const QStringList columns{u"cpmc"_s,   u"khDate"_s,   u"cplb"_s,   u"khz"_s,  u"khzz"_s, u"dw"_s,       u"dwid"_s,
+                              u"cpbId"_s,  u"khmethod"_s, u"tbrlbs"_s, u"OutP"_s, u"RevP"_s, u"UnValidP"_s, u"tbrlb1"_s,
+                              u"tbrlb2"_s, u"tbrlb3"_s,   u"tbrlb4"_s, u"qz1"_s,  u"qz2"_s,  u"qz3"_s,      u"qz4"_s};
+    const QVariantList values{e.cpmc,          dateOrNull(e.khDate),
+                              e.cplb,          e.khz,
+                              e.khzz,          e.dw,
+                              e.dwid,          e.cpbId,
+                              e.khmethod,      e.tbrlbs,
+                              e.OutP,          e.RevP,
+                              e.UnValidP,      e.tbrlb[0],
+                              e.tbrlb[1],      e.tbrlb[2],
+                              e.tbrlb[3],      double(e.qz[0]),
+                              double(e.qz[1]), double(e.qz[2]),
+                              double(e.qz[3])};
     if (e.id == 0)
         return int(db.insert(u"tb_cp"_s, columns, values, u"id"_s));
     db.execute(u"update tb_cp set "_s + columns.join(u"=?, "_s) + u"=? where id=?"_s, values + QVariantList{e.id});
@@ -82,8 +88,8 @@ void writeEvaluatees(Database &db, int eventId, std::vector<Evaluatee> &list)
             db.execute(u"update tb_cpdx set dxname=?, cpid=?, pageNo=?, cid=?, ord=? where id=?"_s,
                        values + QVariantList{e.id});
         } else {
-            e.id = int(db.insert(u"tb_cpdx"_s, {u"dxname"_s, u"cpid"_s, u"pageNo"_s, u"cid"_s, u"ord"_s}, values,
-                                 u"id"_s));
+            e.id = int(
+                db.insert(u"tb_cpdx"_s, {u"dxname"_s, u"cpid"_s, u"pageNo"_s, u"cid"_s, u"ord"_s}, values, u"id"_s));
         }
         kept.insert(e.id);
     }
@@ -148,8 +154,8 @@ EventSaveResult saveEvent(Database &db, EventDraft &draft)
     event.qz = form->qz;
     if (form->id != event.cpbId || event.id == 0) {
         event.cpbId = form->id;
-        event.tbrlbs = int(std::count_if(form->tbrlb.begin(), form->tbrlb.end(),
-                                         [](const QString &name) { return !name.isEmpty(); }));
+        event.tbrlbs = int(
+            std::count_if(form->tbrlb.begin(), form->tbrlb.end(), [](const QString &name) { return !name.isEmpty(); }));
     }
     event.khmethod = code;
 
@@ -170,9 +176,9 @@ EventSaveResult saveEvent(Database &db, EventDraft &draft)
 
 bool updateToCurrentForm(Database &db, int eventId, const QString &formName)
 {
-    const QVariant id = db.scalar(u"select id from tb_cpb where isold="_s + db.dialect().sqlFalse()
-                                      + u" and name=? order by id desc"_s,
-                                  {formName});
+    const QVariant id =
+        db.scalar(u"select id from tb_cpb where isold="_s + db.dialect().sqlFalse() + u" and name=? order by id desc"_s,
+                  {formName});
     if (!id.isValid())
         return false;
     db.execute(u"update tb_cp set cpbId=? where id=?"_s, {id.toInt(), eventId});

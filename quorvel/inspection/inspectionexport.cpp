@@ -124,8 +124,8 @@ void exportInspection(const Database &source, Database &target, int k, Progress 
         for (const QString &table : {u"tb_tjDx"_s, u"tb_tjInput"_s, u"tb_tjPage"_s, u"tb_tjzw"_s})
             copier.copy(u"select * from "_s + table + u" where cpid=?"_s, {e}, table);
     }
-    for (const int f :
-         idsOf(source, u"select id from tb_cpb where id in (select cpbId from tb_cp where khid=?) order by id"_s, {k})) {
+    for (const int f : idsOf(
+             source, u"select id from tb_cpb where id in (select cpbId from tb_cp where khid=?) order by id"_s, {k})) {
         if (copier.isStored(u"tb_cpb"_s, f))
             continue;
         copier.copy(u"select * from tb_cpb where id=?"_s, {f}, u"tb_cpb"_s);
@@ -140,10 +140,10 @@ void exportInspection(const Database &source, Database &target, int k, Progress 
 
 QStringList exportTables()
 {
-    return {u"tb_khManage"_s, u"tb_kc"_s,     u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,  u"tb_cp"_s,
-            u"tb_cpby"_s,     u"tb_CPS"_s,    u"tb_CPS1"_s,     u"tb_CPInput"_s,  u"tb_CpDetail"_s, u"tb_tjDx"_s,
-            u"tb_tjInput"_s,  u"tb_tjPage"_s, u"tb_tjzw"_s,     u"tb_cpb"_s,      u"tb_cpbdoc"_s, u"tb_cpbg"_s,
-            u"tb_cpbi"_s};
+    return {u"tb_khManage"_s, u"tb_kc"_s,     u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
+            u"tb_cp"_s,       u"tb_cpby"_s,   u"tb_CPS"_s,      u"tb_CPS1"_s,     u"tb_CPInput"_s,
+            u"tb_CpDetail"_s, u"tb_tjDx"_s,   u"tb_tjInput"_s,  u"tb_tjPage"_s,   u"tb_tjzw"_s,
+            u"tb_cpb"_s,      u"tb_cpbdoc"_s, u"tb_cpbg"_s,     u"tb_cpbi"_s};
 }
 
 QString exportMarkGroup()
