@@ -1,10 +1,13 @@
 #include "subsystemwiring.h"
 
+#include "core/apppaths.h"
 #include "database/datamodule.h"
 #include "database/ui/reinitialisation.h"
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
+#include "evaluation/ui/evaluationpage.h"
 #include "forms/ui/cpbdesignpage.h"
+#include "inspection/ui/toutkhform.h"
 #include "forms/ui/cpbformlist.h"
 #include "shell/excel/ui/exportcadregrid.h"
 #include "shell/excel/ui/texcelform.h"
@@ -69,6 +72,32 @@ void wireFormDesigner(TMainForm &mainForm, TDataM &data)
     mainForm.setGroupContent(QStringLiteral("测评表设计"), page->navigationList());
 }
 
+void wireEvaluation(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new EvaluationPage(data);
+    mainForm.setPage(QStringLiteral("PageKH"), page);
+    mainForm.setGroupContent(QStringLiteral("民主测评"), page->navigationTree());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](const QString &group) {
+        if (group == u"民主测评")
+            page->activate();
+    });
+    QObject::connect(&mainForm, &TMainForm::homeButtonChosen, page, [page](const QString &caption) {
+        if (caption == u"民主测评")
+            page->openIfNotYet();
+    });
+    QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
+}
+
+void wireInspections(TMainForm &mainForm, TDataM &data)
+{
+    QAction *exportAction = mainForm.action(QStringLiteral("导出考核信息"));
+    exportAction->setEnabled(true);
+    QObject::connect(exportAction, &QAction::triggered, &mainForm, [&mainForm, &data] {
+        TOutKhForm form(data.main(), AppPaths::file(QStringLiteral("DB/khOut.db")), &mainForm);
+        form.exec();
+    });
+}
+
 } // namespace
 
 void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
@@ -77,6 +106,8 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireDatabaseCommands(mainForm, data, netEdition);
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
+    wireEvaluation(mainForm, data);
+    wireInspections(mainForm, data);
 }
 
 } // namespace quorvel
