@@ -7,7 +7,10 @@
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
 #include "forms/ui/cpbdesignpage.h"
+#include "inspection/maintenancesetting.h"
+#include "inspection/ui/maintenancecommands.h"
 #include "inspection/ui/toutkhform.h"
+#include "inspection/ui/tpyzsform.h"
 #include "forms/ui/cpbformlist.h"
 #include "shell/excel/ui/exportcadregrid.h"
 #include "shell/excel/ui/texcelform.h"
@@ -16,6 +19,8 @@
 #include "shell/ui/tmainform.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QTreeWidget>
 
 namespace quorvel {
 
@@ -95,6 +100,35 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
     QObject::connect(exportAction, &QAction::triggered, &mainForm, [&mainForm, &data] {
         TOutKhForm form(data.main(), AppPaths::file(QStringLiteral("DB/khOut.db")), &mainForm);
         form.exec();
+    });
+
+    // The maintenance commands stay out of sight unless "显示维护命令" is ticked.
+    QMenu *tools = mainForm.menu(QStringLiteral("工具"));
+    QMenu *settings = mainForm.menu(QStringLiteral("设置"));
+    if (!tools || !settings)
+        return;
+    QAction *separator = tools->addSeparator();
+    QAction *upgrade = tools->addAction(QStringLiteral("考察数据升级"), &mainForm,
+                                        [&mainForm, &data] { runInspectionDataUpgrade(data.main(), &mainForm); });
+    QAction *check = tools->addAction(QStringLiteral("分析文档材料大小"), &mainForm, [&mainForm, &data] {
+        runDocumentCheck(data.main(), AppPaths::file(QStringLiteral("Temp.log")), &mainForm);
+    });
+    QAction *phrases = tools->addAction(QStringLiteral("评语助手编辑器"), &mainForm, [&mainForm, &data] {
+        TPyzsForm form(data.main(), &mainForm);
+        form.exec();
+    });
+    const QList<QAction *> maintenance{separator, upgrade, check, phrases};
+    QAction *toggle = settings->addAction(QStringLiteral("显示维护命令"));
+    toggle->setCheckable(true);
+    toggle->setChecked(maintenanceCommandsShown());
+    auto show = [maintenance](bool shown) {
+        for (QAction *a : maintenance)
+            a->setVisible(shown);
+    };
+    show(toggle->isChecked());
+    QObject::connect(toggle, &QAction::toggled, &mainForm, [show](bool shown) {
+        setMaintenanceCommandsShown(shown);
+        show(shown);
     });
 }
 

@@ -250,6 +250,7 @@ TEST_F(EvaluationWindowsTest, PageListsTreeNodesAddsDeletesAndSearches)
     page.addEvent();
     EXPECT_EQ(page.list()->rowCount(), 3);
     EXPECT_NE(page.node({QStringLiteral("历史考核"), QStringLiteral("2012")}), nullptr);
+    page.resize(900, 360);
     screenshot(page, QStringLiteral("evaluation-page.png"));
 
     page.confirm = [](const QString &text) { return text == QStringLiteral("确认当前测评记录?"); };
