@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -259,6 +260,14 @@ TEST_F(EvaluationWindowsTest, PageListsTreeNodesAddsDeletesAndSearches)
     page.deleteEvent();
     EXPECT_EQ(page.list()->rowCount(), 2);
     EXPECT_FALSE(loadEvent(db(), first));
+
+    // "清除数据" asks, empties the tables, says so and asks the program to end.
+    page.confirm = [](const QString &text) { return text == QStringLiteral("确认删除数据库信息"); };
+    QSignalSpy ending(&page, &EvaluationPage::programEndRequested);
+    page.clearData();
+    EXPECT_EQ(ending.count(), 1);
+    EXPECT_EQ(messages.last(), QStringLiteral("数据已清除，请重启软件!"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from tb_cp")).toInt(), 0);
 }
 
 TEST_F(EvaluationWindowsTest, SearchDialogGivesTheConditionOfTheFilledFields)

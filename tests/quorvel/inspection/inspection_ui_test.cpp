@@ -20,6 +20,18 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
+namespace {
+
+// Saves a picture of a window when QUORVEL_SCREENSHOT_DIR names a folder, for looking at it.
+void screenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        widget.grab().save(QDir(folder).filePath(name));
+}
+
+} // namespace
+
 class InspectionWindowsTest : public ::testing::Test
 {
 protected:
@@ -54,6 +66,7 @@ TEST_F(InspectionWindowsTest, PhraseEditorAddsEditsDeletesAndMovesOnlyWhileTicke
     EXPECT_EQ(form.tree()->topLevelItemCount(), 1);
 
     form.select(first);
+    screenshot(form, QStringLiteral("phrase-editor.png"));
     EXPECT_EQ(form.contentEdit()->toPlainText(), QStringLiteral("**同志政治坚定"));
     form.deletePhrase();
     EXPECT_EQ(questions, QStringList{QStringLiteral("确实删除 德?")});
@@ -73,6 +86,7 @@ TEST_F(InspectionWindowsTest, ExportDialogWritesTheTickedInspections)
     form.inform = [&messages](const QString &text) { messages << text; };
     EXPECT_EQ(form.grid()->rowCount(), 2);
     form.tick(k);
+    screenshot(form, QStringLiteral("export-dialog.png"));
     EXPECT_EQ(form.tickedIds(), QList<int>{k});
     const QString path = QDir(scratch.folder()).filePath(QStringLiteral("out.khbak"));
     form.pathEdit()->setText(path);
