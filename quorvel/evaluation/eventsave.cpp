@@ -105,6 +105,22 @@ void discardSheetsAndResults(Database &db, int eventId)
         db.execute(db.dialect().sqlDelete() + u"from "_s + table + u" where CPID=?"_s, {eventId});
 }
 
+// The result rows of one sheet, five values a row, written in a few statements rather than one
+// per row.
+void insertResultRows(Database &db, const QVariantList &values)
+{
+    constexpr int kFields = 5;
+    constexpr int kRowsPerStatement = 120;
+    const QString head = u"insert into tb_CPS (CPID, DXID, t1, tbr, ord) values "_s;
+    for (qsizetype first = 0; first < values.size(); first += kFields * kRowsPerStatement) {
+        const QVariantList chunk = values.mid(first, kFields * kRowsPerStatement);
+        QStringList tuples;
+        for (qsizetype i = 0; i < chunk.size(); i += kFields)
+            tuples << u"(?, ?, ?, ?, ?)"_s;
+        db.execute(head + tuples.join(u", "_s), chunk);
+    }
+}
+
 void buildSheetsAndResultRows(Database &db, int eventId)
 {
     std::vector<Evaluatee> rows;
@@ -118,15 +134,15 @@ void buildSheetsAndResultRows(Database &db, int eventId)
     int ord = 0;
     for (const SheetPlan &sheet : planSheets(pages)) {
         QString names;
+        QVariantList resultRows;
         for (const int index : sheet.members) {
             const Evaluatee &e = rows[index];
             ++ord;
             names += e.name + u'\r';
-            for (int tbr = 0; tbr <= 5; ++tbr) {
-                db.execute(u"insert into tb_CPS (CPID, DXID, t1, tbr, ord) values (?, ?, ?, ?, ?)"_s,
-                           {eventId, e.id, e.name, tbr, ord});
-            }
+            for (int tbr = 0; tbr <= 5; ++tbr)
+                resultRows << eventId << e.id << e.name << tbr << ord;
         }
+        insertResultRows(db, resultRows);
         db.insert(u"tb_cpby"_s, {u"cpid"_s, u"xms"_s, u"mNum"_s, u"name"_s},
                   {eventId, names.trimmed(), int(sheet.members.size()), sheet.name()}, u"cpbyid"_s);
     }
