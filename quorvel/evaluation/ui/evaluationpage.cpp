@@ -26,7 +26,7 @@ EvaluationPage::EvaluationPage(TDataM &data, QWidget *parent)
     , m_list(new QTableWidget(0, 6, this))
     , m_tree(new QTreeWidget)
 {
-    confirm = [this](const QString &text) { return askOkCancel(this, text); };
+    confirm = [this](const QString &text) { return askOkCancel(this, text, QStringLiteral("提示"), false); };
     inform = [this](const QString &text) { showInfo(this, text); };
     openEvent = [this](int eventId) {
         TCpDetailForm form(m_data, eventId, this);

@@ -8,8 +8,8 @@
 #include "evaluation/evaluationkind.h"
 #include "evaluation/eventsave.h"
 #include "evaluation/sheetassignment.h"
-#include "shell/ui/tqueryform1.h"
-#include "shell/ui/tselectdwform.h"
+#include "cadres/ui/tqueryform1.h"
+#include "cadres/ui/tselectdwform.h"
 #include "taddcpdxform.h"
 
 #include <QCheckBox>

@@ -48,7 +48,7 @@ TPyzsForm::TPyzsForm(Database &db, QWidget *parent)
     , m_allowDrag(new QCheckBox(u"选中后，允许使用鼠标拖动修改评语隶属关系"_s, this))
 {
     setWindowTitle(u"评语助手编辑器"_s);
-    confirm = [this](const QString &text) { return askOkCancel(this, text); };
+    confirm = [this](const QString &text) { return askOkCancel(this, text, QStringLiteral("提示"), false); };
     m_tree->setParent(this);
     m_tree->setHeaderHidden(true);
     m_tree->setDragDropMode(QAbstractItemView::NoDragDrop);

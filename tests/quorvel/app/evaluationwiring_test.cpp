@@ -41,28 +41,28 @@ TEST(EvaluationWiring, TheEvaluationPageListsEventsAndMaintenanceCommandsFollowT
     TMainForm mainForm(false, data);
     mainForm.resize(1200, 800);
     wireSubsystems(mainForm, data, false);
-    auto *page = qobject_cast<EvaluationPage *>(mainForm.page(QStringLiteral("PageKH")));
+    auto *page = qobject_cast<EvaluationPage *>(mainForm.page(MainPage::Evaluation));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(mainForm.action(QStringLiteral("导出考核信息"))->isEnabled());
+    EXPECT_TRUE(mainForm.action(MainCommand::ExportInspections)->isEnabled());
 
     mainForm.show();
     mainForm.chooseHomeButton(QStringLiteral("民主测评"));
     QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("PageKH"));
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Evaluation);
     EXPECT_EQ(page->list()->rowCount(), 1);
     EXPECT_NE(page->node({QStringLiteral("历史考核"), QStringLiteral("2010"), QStringLiteral("干部测评")}), nullptr);
     if (const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS"); !folder.isEmpty())
         mainForm.grab().save(QDir(folder).filePath(QStringLiteral("page-evaluation.png")));
 
     QAction *upgrade = nullptr;
-    for (QAction *a : mainForm.menu(QStringLiteral("工具"))->actions()) {
+    for (QAction *a : mainForm.menu(MainMenu::Tools)->actions()) {
         if (a->text() == u"考察数据升级")
             upgrade = a;
     }
     ASSERT_NE(upgrade, nullptr);
     EXPECT_FALSE(upgrade->isVisible());
     QAction *toggle = nullptr;
-    for (QAction *a : mainForm.menu(QStringLiteral("设置"))->actions()) {
+    for (QAction *a : mainForm.menu(MainMenu::Settings)->actions()) {
         if (a->text() == u"显示维护命令")
             toggle = a;
     }

@@ -8,8 +8,8 @@
 #include "evaluation/ui/tcpdetailform.h"
 #include "eventfixture.h"
 #include "inspection/ui/tkhqueryform.h"
-#include "shell/ui/recordtablemodel.h"
-#include "shell/ui/tqueryform1.h"
+#include "core/ui/recordtablemodel.h"
+#include "cadres/ui/tqueryform1.h"
 
 #include <QApplication>
 #include <QCheckBox>
