@@ -270,6 +270,16 @@ bool Database::columnExists(const QString &table, const QString &column) const
     return columnNames(table).contains(column, Qt::CaseInsensitive);
 }
 
+bool Database::indexExists(const QString &index) const
+{
+    const QString sql = m_settings.engine == DbEngine::Sqlite
+                            ? QStringLiteral("select count(*) from sqlite_master where type='index' and "
+                                             "lower(name)=lower(?)")
+                            : QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and "
+                                             "indexname=lower(?)");
+    return scalar(sql, {index}).toInt() > 0;
+}
+
 void Database::beginTransaction()
 {
     if (m_transactionDepth++ > 0)

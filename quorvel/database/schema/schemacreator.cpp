@@ -26,6 +26,7 @@ void createSchema(Database &db)
             db.execute(statement);
     }
     writeSchemaVersion(db, schemaversion::currentText());
+    writeSchemaRevision(db, schemaversion::indexRevisionItem(), schemaversion::kIndexRevision);
     tx.commit();
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quorvel;
 using namespace Qt::StringLiterals;
 using quorvel::test::ScratchDatabase;
@@ -31,10 +33,40 @@ TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndTheVersionRow)
         for (qsizetype i = 0; i < stored.size(); ++i)
             EXPECT_EQ(stored[i].toLower(), table.columns[i].name.toLower()) << table.name.toStdString();
     }
-    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
     EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='考核系统' and ItemID='Version'"_s).toString(),
               u"2.27"_s);
     EXPECT_DOUBLE_EQ(readSchemaVersion(db), 2.27);
+}
+
+TEST_P(SchemaTest, NewDatabaseHasTheIndexesItsLookupsNeed)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    createSchema(db);
+    for (const TableDef &table : schemaTables()) {
+        for (const IndexDef &index : table.indexes)
+            EXPECT_TRUE(db.indexExists(index.name)) << index.name.toStdString();
+    }
+    // The lookups that scanned whole tables before.
+    const struct
+    {
+        const char16_t *table;
+        QStringList columns;
+    } lookups[] = {
+        {u"tb_cadre", {u"xm"_s}},
+        {u"tb_cadre", {u"classid"_s, u"py"_s}},
+        {u"tb_CPInput", {u"CPBYID"_s, u"ord"_s}},
+        {u"tb_conf", {u"GID"_s, u"ItemID"_s}},
+        {u"tb_cpbg", {u"bid"_s, u"ord"_s}},
+    };
+    for (const auto &lookup : lookups) {
+        const TableDef &table = schemaTable(QString::fromUtf16(lookup.table));
+        const bool indexed = std::any_of(table.indexes.cbegin(), table.indexes.cend(),
+                                         [&](const IndexDef &index) { return index.columns == lookup.columns; });
+        EXPECT_TRUE(indexed) << table.name.toStdString() << ' ' << lookup.columns.join(u',').toStdString();
+    }
+    EXPECT_EQ(readSchemaRevision(db, schemaversion::indexRevisionItem()), schemaversion::kIndexRevision);
 }
 
 TEST_P(SchemaTest, AutoKeysCaseInsensitiveNamesAndTypesWork)

@@ -224,6 +224,21 @@ TEST_P(CadreSheetImportTest, ExistingNameUpdatesThatPersonEvenTwiceInOneFile)
               1);
 }
 
+TEST_P(CadreSheetImportTest, NewNameTwiceInOneFileAddsOnePersonTheSecondRowUpdates)
+{
+    const QString path = writeSheet({s(u"姓名"), s(u"现任职务")}, {
+                                                                      {s(u"王五"), s(u"科员")},
+                                                                      {s(u"赵六"), s(u"科员")},
+                                                                      {s(u"王五"), s(u"副科长")},
+                                                                  });
+    const Outcome outcome = CadreSheetImport::run(db(), request(path, {{u"现任职务", 2}}), progress);
+
+    ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre where xm=?"), {s(u"王五")}), 1);
+    EXPECT_EQ(value(QStringLiteral("xrz"), s(u"王五")).toString(), s(u"副科长"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre"), {}), 2);
+}
+
 TEST_P(CadreSheetImportTest, UnitGetsEachPersonOnceAfterItsLastOrder)
 {
     const int unit = addUnit(s(u"组织部"));
