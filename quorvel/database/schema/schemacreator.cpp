@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/dberror.h"
+#include "codelistdata.h"
 #include "ddlwriter.h"
 #include "schemacatalog.h"
 #include "schemaversion.h"
@@ -27,6 +28,7 @@ void createSchema(Database &db)
     }
     writeSchemaVersion(db, schemaversion::currentText());
     writeSchemaRevision(db, schemaversion::indexRevisionItem(), schemaversion::kIndexRevision);
+    fillShippedCodeLists(db);
     tx.commit();
 }
 

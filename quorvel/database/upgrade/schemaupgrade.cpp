@@ -1,6 +1,7 @@
 #include "schemaupgrade.h"
 
 #include "database/database.h"
+#include "database/schema/codelistdata.h"
 #include "database/schema/ddlwriter.h"
 #include "database/schema/schemacatalog.h"
 #include "database/schema/schemaversion.h"
@@ -100,6 +101,8 @@ SchemaUpgradeReport runSchemaUpgrade(Database &db)
         report.versionAfter = schemaversion::current();
     }
     report.indexesAdded = addMissingIndexes(db);
+    if (db.tableExists(u"tb_DMJ"_s))
+        report.codesAdded = fillShippedCodeLists(db);
     return report;
 }
 
