@@ -42,6 +42,9 @@ QString Dialect::isBlank(const QString &column) const
 
 QString Dialect::sqlAgeExpr() const
 {
+    // Completed years on both engines: PostgreSQL's age() counts them so itself.
+    if (m_engine == DbEngine::Postgres)
+        return QStringLiteral("extract(year from age(date %1,csny))::integer as age ").arg(dateLiteral(m_today));
     return QStringLiteral("AgeYears(%1,csny) as age ").arg(dateLiteral(m_today));
 }
 

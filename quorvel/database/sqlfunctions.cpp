@@ -11,8 +11,10 @@ namespace quorvel {
 
 int ageYears(QDate today, QDate birth)
 {
-    const qint64 days = birth.daysTo(today);
-    return QDate(1899, 12, 30).addDays(days).year() - 1900;
+    int years = today.year() - birth.year();
+    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
+        --years;
+    return years;
 }
 
 namespace {
@@ -86,7 +88,7 @@ bool registerPostgres(QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
-                               "where n.nspname=current_schema() and p.proname='ageyears'"))) {
+                               "where n.nspname=current_schema() and p.proname='isblank'"))) {
         *error = q.lastError().text();
         return false;
     }
@@ -101,9 +103,6 @@ bool registerPostgres(QSqlDatabase &db, QString *error)
         "$$ select x is null $$ language sql immutable",
         "create or replace function IsBlank(x text) returns boolean as "
         "$$ select x is null or x = '' $$ language sql immutable",
-        "create or replace function AgeYears(today date, birth timestamp) returns integer as "
-        "$$ select extract(year from date '1899-12-30' + (today - birth::date))::integer - 1900 $$ "
-        "language sql immutable",
     };
     for (const char *statement : statements) {
         if (!q.exec(QString::fromLatin1(statement))) {

@@ -65,28 +65,37 @@ TEST_P(DatabaseTest, TransactionRollsBackUnlessCommitted)
     EXPECT_THROW(db.execute(QStringLiteral("insert into missing values (1)")), DbError);
 }
 
-TEST_P(DatabaseTest, AgeFollowsTheDayZeroArithmetic)
+// Completed years around birthdays, in the lists of both engines and in ageYears() alike.
+TEST_P(DatabaseTest, AgeIsThePersonsCompletedYears)
 {
     ScratchDatabase scratch(GetParam());
     Database &db = scratch.db();
     db.execute(QStringLiteral("create table c (csny date)"));
-    db.execute(QStringLiteral("insert into c (csny) values (?)"), {QDate(1970, 6, 15)});
-    const int age = db.scalar(QStringLiteral("select ") + Dialect(db.engine(), QDate(2010, 6, 15)).sqlAgeExpr()
-                              + QStringLiteral(" from c"))
-                        .toInt();
-    EXPECT_EQ(age, ageYears(QDate(2010, 6, 15), QDate(1970, 6, 15)));
+    const struct
+    {
+        QDate today, birth;
+        int years;
+    } cases[] = {
+        {{2010, 6, 15}, {1970, 6, 15}, 40}, // the birthday itself (day-zero arithmetic said 39)
+        {{2010, 6, 14}, {1970, 6, 15}, 39}, // the day before
+        {{2010, 6, 15}, {1970, 6, 13}, 40}, {{2010, 6, 15}, {1970, 7, 1}, 39},  {{2010, 1, 1}, {1969, 12, 31}, 40},
+        {{2011, 2, 28}, {1980, 2, 29}, 30}, // a leap-day birthday counts from 1 March
+        {{2011, 3, 1}, {1980, 2, 29}, 31},  {{2012, 2, 29}, {1980, 2, 29}, 32}, {{2010, 6, 15}, {2010, 6, 15}, 0},
+    };
+    for (const auto &c : cases) {
+        db.execute(QStringLiteral("delete from c"));
+        db.execute(QStringLiteral("insert into c (csny) values (?)"), {c.birth});
+        const int age = db.scalar(QStringLiteral("select ") + Dialect(db.engine(), c.today).sqlAgeExpr()
+                                  + QStringLiteral(" from c"))
+                            .toInt();
+        EXPECT_EQ(age, c.years) << c.birth.toString(Qt::ISODate).toStdString() << " on "
+                                << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(ageYears(c.today, c.birth), c.years) << c.birth.toString(Qt::ISODate).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTest, ::testing::ValuesIn(quorvel::test::availableEngines()),
                          quorvel::test::engineName);
-
-TEST(AgeYears, CountsFromTheOldDayZero)
-{
-    // 14610 days after 1899-12-30 is 1939-12-31: the lists have always shown 39 here.
-    EXPECT_EQ(ageYears(QDate(2010, 6, 15), QDate(1970, 6, 15)), 39);
-    EXPECT_EQ(ageYears(QDate(2010, 6, 15), QDate(1970, 6, 13)), 40);
-    EXPECT_EQ(ageYears(QDate(2010, 6, 15), QDate(2010, 6, 15)), -1);
-}
 
 TEST(DatabaseOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone)
 {
