@@ -25,9 +25,9 @@ std::unique_ptr<Database> openDatabase(const CliContext &context, bool createFil
 {
     const ConnectionSettings settings = context.connectionSettings();
     QString error;
-    if (settings.engine == DbEngine::Sqlite && createFile && !QFileInfo::exists(settings.filePath)
-        && !copyEmptyTemplateTo(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath,
-                                &error)) {
+    if (settings.engine == DbEngine::Sqlite && createFile
+        && !ensureDatabaseFile(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath,
+                               nullptr, &error)) {
         printError(QStringLiteral("Cannot create %1: %2").arg(settings.filePath, error));
         return nullptr;
     }

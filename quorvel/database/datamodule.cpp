@@ -48,7 +48,7 @@ Outcome TDataM::connectSingleUser()
 {
     const QString databaseFile = AppPaths::databaseFile();
     QString error;
-    if (!QFileInfo::exists(databaseFile) && !copyEmptyTemplateTo(AppPaths::emptyTemplateFile(), databaseFile, &error)) {
+    if (!ensureDatabaseFile(AppPaths::emptyTemplateFile(), databaseFile, nullptr, &error)) {
         StartAborted = true;
         return Outcome::refused(error);
     }

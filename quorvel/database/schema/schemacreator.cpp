@@ -1,5 +1,6 @@
 #include "schemacreator.h"
 
+#include "core/filesync.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "codelistdata.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -48,8 +50,16 @@ QString makeTemporaryFile(const QString &folder, const QString &baseName, QStrin
     return name;
 }
 
+// Renames a complete temporary file over the target; the data is on the disk before the
+// rename and the rename is on the disk before this returns, so a power cut leaves the old file
+// or the whole new one.
 bool moveIntoPlace(const QString &from, const QString &to, QString *error)
 {
+    if (!syncFileToDisk(from)) {
+        *error = u"Cannot write %1 to the disk."_s.arg(QDir::toNativeSeparators(from));
+        QFile::remove(from);
+        return false;
+    }
     std::error_code code;
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
                             code);
@@ -58,6 +68,7 @@ bool moveIntoPlace(const QString &from, const QString &to, QString *error)
         QFile::remove(from);
         return false;
     }
+    syncFolderToDisk(QFileInfo(to).absolutePath());
     return true;
 }
 
@@ -125,9 +136,50 @@ bool replaceFileWithCopy(const QString &source, const QString &target, QString *
 
 bool copyEmptyTemplateTo(const QString &templateFile, const QString &databaseFile, QString *error)
 {
-    if (!QFileInfo::exists(templateFile) && !createEmptyTemplateFile(templateFile, error))
+    if (isMissingDatabaseFile(templateFile) && !createEmptyTemplateFile(templateFile, error))
         return false;
     return replaceFileWithCopy(templateFile, databaseFile, error);
+}
+
+bool isMissingDatabaseFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || (info.isFile() && info.size() == 0);
+}
+
+int removeStaleTemporaries(const QString &file, const QDateTime &olderThan)
+{
+    const QFileInfo target(file);
+    const QDir folder = target.absoluteDir();
+    // The temporaries of makeTemporaryFile(), with the journals SQLite keeps beside a database.
+    const QRegularExpression pattern(u"^"_s + QRegularExpression::escape(target.fileName())
+                                     + u"\\.[A-Za-z0-9]{6}\\.tmp(-journal|-wal|-shm)?$"_s);
+    int removed = 0;
+    const QFileInfoList entries =
+        folder.entryInfoList({target.fileName() + u".*.tmp*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (pattern.match(entry.fileName()).hasMatch() && entry.lastModified() < olderThan
+            && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+bool ensureDatabaseFile(const QString &templateFile, const QString &databaseFile, bool *created, QString *error)
+{
+    // A creation takes well under a minute; anything older was left by a run that was killed.
+    const QDateTime stale = QDateTime::currentDateTime().addSecs(-60);
+    removeStaleTemporaries(templateFile, stale);
+    removeStaleTemporaries(databaseFile, stale);
+    if (created)
+        *created = false;
+    if (!isMissingDatabaseFile(databaseFile))
+        return true;
+    if (!copyEmptyTemplateTo(templateFile, databaseFile, error))
+        return false;
+    if (created)
+        *created = true;
+    return true;
 }
 
 } // namespace quorvel

@@ -6,7 +6,9 @@
 #include "testdatabase.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,4 +182,58 @@ TEST(EmptyTemplate, IsWrittenAsACompleteDatabase)
     EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.27);
     EXPECT_TRUE(db->columnExists(u"tb_querytemp"_s, u"resText"_s));
     EXPECT_EQ(db->scalar(u"select count(*) from tb_cadre"_s).toInt(), 0);
+}
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data, const QDateTime &modified = {})
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+    file.flush();
+    if (modified.isValid())
+        file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+TEST(DatabaseFile, InterruptedCreationsAreClearedAndAnEmptyFileCountsAsMissing)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(u"DB"_s);
+    QDir().mkpath(folder);
+    const QString templateFile = folder + u"/KhEmpty.db"_s;
+    const QString databaseFile = folder + u"/cvkh.db"_s;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    // Left by killed runs: temporary copies and a journal; one busy right now; two unrelated.
+    const QStringList stale{u"KhEmpty.db.a1B2c3.tmp"_s, u"KhEmpty.db.a1B2c3.tmp-journal"_s, u"cvkh.db.Zz9xY1.tmp"_s};
+    for (const QString &name : stale)
+        writeFile(folder + u'/' + name, "x", old);
+    const QStringList kept{u"KhEmpty.db.fresh1.tmp"_s, u"KhEmpty.db.notes.txt"_s, u"other.db.a1B2c3.tmp"_s};
+    writeFile(folder + u'/' + kept[0], "x");
+    writeFile(folder + u'/' + kept[1], "x", old);
+    writeFile(folder + u'/' + kept[2], "x", old);
+    // An empty template and an empty database, as a cut-short copy leaves them.
+    writeFile(templateFile, {});
+    writeFile(databaseFile, {});
+
+    bool created = false;
+    QString error;
+    ASSERT_TRUE(ensureDatabaseFile(templateFile, databaseFile, &created, &error)) << error.toStdString();
+    EXPECT_TRUE(created);
+    for (const QString &name : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+    EXPECT_GT(QFileInfo(templateFile).size(), 0);
+    auto db = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    EXPECT_TRUE(db->tableExists(u"tb_conf"_s));
+    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.27);
+    db.reset();
+
+    // A database with data is never replaced.
+    ASSERT_TRUE(ensureDatabaseFile(templateFile, databaseFile, &created, &error)) << error.toStdString();
+    EXPECT_FALSE(created);
 }
