@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
+#include <QDir>
 #include <QSaveFile>
 
 namespace quorvel {
@@ -40,14 +41,18 @@ bool renderFormToPng(Database &db, int formId, const QString &outPng, QString *e
     if (!sheet)
         return fail(QStringLiteral("Form %1 does not exist or has no known layout.").arg(formId));
     const QImage image = renderSheet(*sheet, QGuiApplication::palette());
+    // Errors name the file: a command line may write several.
+    const auto fileError = [&](const QString &reason) {
+        return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(outPng), reason));
+    };
     QSaveFile file(outPng);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fileError(file.errorString());
     QImageWriter writer(&file, "png");
     if (!writer.write(image))
-        return fail(writer.errorString());
+        return fileError(writer.errorString());
     if (!file.commit())
-        return fail(file.errorString());
+        return fileError(file.errorString());
     return true;
 }
 

@@ -54,6 +54,17 @@ TEST_P(FormRenderTest, EveryLayoutDrawsToPng)
     }
 }
 
+TEST_P(FormRenderTest, AFileThatCannotBeWrittenIsNamed)
+{
+    FormDatabase base(GetParam());
+    const SampleForms forms = storeSampleForms(base.db());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/sheet.png"));
+    QString error;
+    EXPECT_FALSE(renderFormToPng(base.db(), forms.gbcp, path, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FormRenderTest, ::testing::ValuesIn(availableEngines()), engineName);
 
 TEST(FormRender, MissingFormIsAnErrorAndWritesNothing)
