@@ -143,8 +143,14 @@ Outcome CadreSheetImport::run(Database &db, const Request &request, Progress &pr
             if (column < 1)
                 continue;
             QString text = reader.cellText(row, column).trimmed();
-            if (table.at(i).monthText)
-                text = NormalizeMonthText(text);
+            if (table.at(i).monthText && !text.isEmpty()) {
+                const QString month = MonthTextFromCell(text);
+                // A month that cannot be read must not blank a good stored one.
+                if (month.isEmpty())
+                    return Outcome::refused(refusedRowMessage(
+                        row, name, QStringLiteral("无法识别的%1“%2”。").arg(table.at(i).label, text)));
+                text = month;
+            }
             // An empty cell stores empty text, not null: a null QString would bind as NULL.
             values.insert(table.at(i).column, text.isNull() ? QStringLiteral("") : text);
         }
