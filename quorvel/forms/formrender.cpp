@@ -1,5 +1,7 @@
 #include "formrender.h"
 
+#include "core/atomicsavefile.h"
+
 #include "database/dberror.h"
 #include "sheetfactory.h"
 #include "sheetpainter.h"
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QDir>
-#include <QSaveFile>
 
 namespace quorvel {
 
@@ -45,10 +46,10 @@ bool renderFormToPng(Database &db, int formId, const QString &outPng, QString *e
     const auto fileError = [&](const QString &reason) {
         return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(outPng), reason));
     };
-    QSaveFile file(outPng);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicSaveFile file(outPng);
+    if (!file.open())
         return fileError(file.errorString());
-    QImageWriter writer(&file, "png");
+    QImageWriter writer(&file.device(), "png");
     if (!writer.write(image))
         return fileError(writer.errorString());
     if (!file.commit())

@@ -1,5 +1,6 @@
 #include "schemacreator.h"
 
+#include "core/atomicsavefile.h"
 #include "core/filesync.h"
 #include "database/database.h"
 #include "database/dberror.h"
@@ -36,10 +37,11 @@ void createSchema(Database &db)
 
 namespace {
 
-// A closed, empty temporary file in `folder` that the caller owns; empty text on failure.
-QString makeTemporaryFile(const QString &folder, const QString &baseName, QString *error)
+// A closed, empty temporary file in `folder` that the caller owns, under a short name so that a
+// long target name still leaves room for it; empty text on failure.
+QString makeTemporaryFile(const QString &folder, QString *error)
 {
-    QTemporaryFile temp(QDir(folder).filePath(baseName + u".XXXXXX.tmp"_s));
+    QTemporaryFile temp(AtomicSaveFile::temporaryTemplate(folder));
     temp.setAutoRemove(false);
     if (!temp.open()) {
         *error = temp.errorString();
@@ -82,7 +84,7 @@ bool createEmptyTemplateFile(const QString &path, QString *error)
         *error = u"Cannot create the folder %1."_s.arg(target.absolutePath());
         return false;
     }
-    const QString temp = makeTemporaryFile(target.absolutePath(), target.fileName(), &message);
+    const QString temp = makeTemporaryFile(target.absolutePath(), &message);
     if (temp.isEmpty()) {
         *error = message;
         return false;
@@ -118,7 +120,7 @@ bool replaceFileWithCopy(const QString &source, const QString &target, QString *
         *error = u"Cannot create the folder %1."_s.arg(targetInfo.absolutePath());
         return false;
     }
-    const QString temp = makeTemporaryFile(targetInfo.absolutePath(), targetInfo.fileName(), &message);
+    const QString temp = makeTemporaryFile(targetInfo.absolutePath(), &message);
     if (temp.isEmpty()) {
         *error = message;
         return false;
@@ -151,14 +153,15 @@ int removeStaleTemporaries(const QString &file, const QDateTime &olderThan)
 {
     const QFileInfo target(file);
     const QDir folder = target.absoluteDir();
-    // The temporaries of makeTemporaryFile(), with the journals SQLite keeps beside a database.
-    const QRegularExpression pattern(u"^"_s + QRegularExpression::escape(target.fileName())
-                                     + u"\\.[A-Za-z0-9]{6}\\.tmp(-journal|-wal|-shm)?$"_s);
+    // The short temporaries of this version and the "<name>.XXXXXX.tmp" ones of the first
+    // release, with the journals SQLite keeps beside a database.
+    const QRegularExpression older(u"^"_s + QRegularExpression::escape(target.fileName())
+                                   + u"\\.[A-Za-z0-9]{6}\\.tmp(-journal|-wal|-shm)?$"_s);
     int removed = 0;
-    const QFileInfoList entries =
-        folder.entryInfoList({target.fileName() + u".*.tmp*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (pattern.match(entry.fileName()).hasMatch() && entry.lastModified() < olderThan
+        const QString name = entry.fileName();
+        if ((AtomicSaveFile::isTemporaryName(name) || older.match(name).hasMatch()) && entry.lastModified() < olderThan
             && QFile::remove(entry.absoluteFilePath()))
             ++removed;
     }

@@ -31,7 +31,7 @@ bool copyEmptyTemplateTo(const QString &templateFile, const QString &databaseFil
 bool isMissingDatabaseFile(const QString &path);
 
 /// Removes what an interrupted creation of `file` left in its folder: the temporary copies
-/// "<name>.XXXXXX.tmp" and their SQLite journals, when last written before `olderThan` (a run
+/// (".qvXXXXXX.tmp", or "<name>.XXXXXX.tmp" of the first release) and their SQLite journals, when last written before `olderThan` (a run
 /// busy with them now is left alone). Returns the number of files removed.
 int removeStaleTemporaries(const QString &file, const QDateTime &olderThan);
 
