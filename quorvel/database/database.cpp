@@ -102,8 +102,13 @@ bool Database::openConnection(QString *error)
         probe.finish();
         probe.exec(QStringLiteral("pragma foreign_keys=off"));
     }
+    // SQLite's functions live in this connection only; on a server they would be created in the
+    // database, which is not ours to change when it belongs to another system. The statements
+    // that run there use none of them (the dialect writes the age and emptiness tests inline).
     QString functionError;
-    if (!registerSqlFunctions(db, m_settings.engine, &functionError)) {
+    const bool createsInDatabase = m_settings.engine == DbEngine::Postgres;
+    if (!(createsInDatabase && m_settings.otherSystem)
+        && !registerSqlFunctions(db, m_settings.engine, &functionError)) {
         *error = functionError;
         db.close();
         return false;

@@ -119,10 +119,11 @@ CadreLinkConfig CadreLinkConfig::read(const Database &db)
 
 ConnectionSettings CadreLinkConfig::connectionSettings() const
 {
-    if (isFile)
-        return ConnectionSettings::sqlite(filePath);
     ServerLogin login{server, user, password};
-    return login.settingsFor(QStringLiteral("cvcadre"));
+    ConnectionSettings settings =
+        isFile ? ConnectionSettings::sqlite(filePath) : login.settingsFor(QStringLiteral("cvcadre"));
+    settings.otherSystem = true;
+    return settings;
 }
 
 void TDataM::bindCadreSource()

@@ -37,6 +37,9 @@ QString Dialect::sqlNullTail() const
 
 QString Dialect::isBlank(const QString &column) const
 {
+    // Inline on PostgreSQL, so that the test also runs on a linked database without functions.
+    if (m_engine == DbEngine::Postgres)
+        return QStringLiteral("(coalesce(cast(%1 as text),'')='')").arg(column);
     return QStringLiteral("IsBlank(") + column + sqlNullTail();
 }
 

@@ -3,7 +3,9 @@
 #include "database/sqlfunctions.h"
 #include "testdatabase.h"
 
+#include <QDate>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,46 @@ TEST_P(DatabaseTest, AgeIsThePersonsCompletedYears)
         EXPECT_EQ(age, c.years) << c.birth.toString(Qt::ISODate).toStdString() << " on "
                                 << c.today.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(ageYears(c.today, c.birth), c.years) << c.birth.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A cadre link opens another system's database: it is read as it is, by a login that may not
+// create anything there, and nothing is created in it.
+TEST_P(DatabaseTest, LinkedDatabaseIsReadWithoutCreatingAnything)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    db.execute(QStringLiteral("create table tb_cadre (CadreID integer, xm text, mz text, csny date)"));
+    db.execute(QStringLiteral("insert into tb_cadre values (1, '甲', '', ?), (2, '乙', '汉族', ?)"),
+               {QDate(1970, 6, 15), QDate(1980, 1, 1)});
+    ConnectionSettings link = scratch.settings();
+    link.otherSystem = true;
+    if (db.engine() == DbEngine::Postgres) {
+        // As that system has it: none of our helper functions, and a reader without CREATE.
+        db.execute(QStringLiteral("drop function if exists Year(timestamp), Year(date), IsBlank(anyelement), "
+                                  "IsBlank(text), AgeYears(date, timestamp)"));
+        db.execute(QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname='qv_link_reader') "
+                                  "then create role qv_link_reader login; end if; end $$"));
+        db.execute(QStringLiteral("revoke create on schema public from public"));
+        db.execute(QStringLiteral("grant select on tb_cadre to qv_link_reader"));
+        link.user = QStringLiteral("qv_link_reader");
+        link.password.clear();
+    }
+    QString error;
+    auto linked = Database::open(link, &error, QDate(2010, 6, 15));
+    ASSERT_TRUE(linked) << error.toStdString();
+    QSqlQuery q =
+        linked->query(QStringLiteral("select xm,") + linked->dialect().sqlAgeExpr()
+                      + QStringLiteral("from tb_cadre where ") + linked->dialect().isBlank(QStringLiteral("mz")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("甲"));
+    EXPECT_EQ(q.value(1).toInt(), 40);
+    EXPECT_FALSE(q.next());
+    if (db.engine() == DbEngine::Postgres) {
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
+                                           "where n.nspname='public' and p.proname in ('year','isblank','ageyears')"))
+                      .toInt(),
+                  0);
     }
 }
 

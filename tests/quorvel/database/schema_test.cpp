@@ -207,7 +207,8 @@ TEST(DatabaseFile, InterruptedCreationsAreClearedAndAnEmptyFileCountsAsMissing)
     const QString databaseFile = folder + u"/cvkh.db"_s;
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     // Left by killed runs: temporary copies and a journal; one busy right now; two unrelated.
-    const QStringList stale{u"KhEmpty.db.a1B2c3.tmp"_s, u"KhEmpty.db.a1B2c3.tmp-journal"_s, u"cvkh.db.Zz9xY1.tmp"_s};
+    const QStringList stale{u"KhEmpty.db.a1B2c3.tmp"_s, u"KhEmpty.db.a1B2c3.tmp-journal"_s, u"cvkh.db.Zz9xY1.tmp"_s,
+                            u".qvAb12Cd.tmp"_s, u".qvAb12Cd.tmp-journal"_s};
     for (const QString &name : stale)
         writeFile(folder + u'/' + name, "x", old);
     const QStringList kept{u"KhEmpty.db.fresh1.tmp"_s, u"KhEmpty.db.notes.txt"_s, u"other.db.a1B2c3.tmp"_s};
