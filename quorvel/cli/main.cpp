@@ -2,6 +2,7 @@
 
 #include "core/appversion.h"
 #include "core/credentialstore.h"
+#include "core/gbk.h"
 
 #include <QGuiApplication>
 
@@ -53,6 +54,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     CredentialStore::setMemoryOnly(true);
+    if (const Outcome gbk = checkGbkEncoder(); !gbk) {
+        printError(gbk.message);
+        return 1;
+    }
 
     CliContext context;
     QStringList args = QCoreApplication::arguments().mid(1);
