@@ -34,11 +34,14 @@ bool renderFormToPng(Database &db, int formId, const QString &outPng, QString *e
         return false;
     };
     std::unique_ptr<SheetModel> sheet;
+    QString refusal;
     try {
-        sheet = createSheet(db, formId);
+        sheet = createSheet(db, formId, &refusal);
     } catch (const DbError &e) {
         return fail(e.message());
     }
+    if (!sheet && !refusal.isEmpty())
+        return fail(refusal);
     if (!sheet)
         return fail(QStringLiteral("Form %1 does not exist or has no known layout.").arg(formId));
     const QImage image = renderSheet(*sheet, QGuiApplication::palette());
