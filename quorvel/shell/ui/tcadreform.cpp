@@ -1,5 +1,7 @@
 #include "tcadreform.h"
 
+#include "database/schema/schemacatalog.h"
+
 #include "monthedit.h"
 #include "recordtablemodel.h"
 #include "setcontainereditable.h"
@@ -245,6 +247,17 @@ void TCadreForm::buildPage()
     m_photoLabel->setScaledContents(true);
     m_photoLabel->installEventFilter(this);
     grid->addWidget(m_photoLabel, 0, 4, 5, 1);
+
+    // Each edit takes at most what its column holds (long text columns have no limit).
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+        if (const int length = maxLengthOf(QStringLiteral("tb_cadre"), it.key()); length > 0)
+            it.value()->setMaxLength(length);
+    }
+    for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it) {
+        const int length = maxLengthOf(QStringLiteral("tb_cadre"), it.key());
+        if (length > 0 && it.value()->lineEdit())
+            it.value()->lineEdit()->setMaxLength(length);
+    }
 }
 
 QPushButton *TCadreForm::button(const QString &caption) const

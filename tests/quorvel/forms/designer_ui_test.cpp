@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/schema/schemacatalog.h"
 #include "forms/cpbremoval.h"
 #include "forms/cpdocsetting.h"
 #include "forms/ui/cpbdesignpage.h"
@@ -23,7 +24,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
+
+#include <memory>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -318,4 +322,30 @@ TEST_F(DesignerUiTest, TemplateDialogTicksEnableCellsAndKeepStoredDocument)
     ASSERT_TRUE(reopened.save().ok); // "确定" without browsing
     EXPECT_EQ(cpDocTemplateBytes(db, id), QByteArray("docx bytes"));
     EXPECT_EQ(loadCpDocSetting(db, id).outSel, 5);
+}
+
+// Edits take no more characters than their columns hold: PostgreSQL would refuse the save.
+TEST(ColumnLimits, SchemaWidthsLimitTheDesignersEdits)
+{
+    const struct
+    {
+        const char *table, *column;
+        int length;
+    } cases[] = {{"tb_cpbi", "idesc1", 50}, {"tb_CPBI", "IDESC4", 50}, {"tb_cp", "tbrlb6", 50},
+                 {"tb_wjdc", "title", 255}, {"tb_cadre", "xm", 0},     {"tb_cpbi", "ifz1", 0},
+                 {"tb_none", "x", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(maxLengthOf(QString::fromLatin1(c.table), QString::fromLatin1(c.column)), c.length) << c.column;
+
+    TCpItemForm form;
+    auto *grid = form.findChild<QTableWidget *>();
+    ASSERT_TRUE(grid);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        grid->itemDelegateForColumn(1)->createEditor(grid->viewport(), option, grid->model()->index(0, 1)));
+    auto *line = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->maxLength(), 50);
+    line->setText(QString(60, u'优'));
+    EXPECT_EQ(line->text().size(), 50);
 }
