@@ -301,7 +301,8 @@ TEST_F(DesignerUiTest, TemplateDialogTicksEnableCellsAndKeepStoredDocument)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("docx bytes");
+        file.write("PK\x03\x04"
+                   "docx bytes");
     }
     {
         TCpDocForm dialog(db, id);
@@ -320,7 +321,7 @@ TEST_F(DesignerUiTest, TemplateDialogTicksEnableCellsAndKeepStoredDocument)
     EXPECT_EQ(reopened.cellBoxes(5)[0]->value(), 3);
     reopened.partBox(0)->setChecked(true);
     ASSERT_TRUE(reopened.save().ok); // "确定" without browsing
-    EXPECT_EQ(cpDocTemplateBytes(db, id), QByteArray("docx bytes"));
+    EXPECT_EQ(cpDocTemplateBytes(db, id), QByteArray("PK\x03\x04" "docx bytes"));
     EXPECT_EQ(loadCpDocSetting(db, id).outSel, 5);
 }
 
