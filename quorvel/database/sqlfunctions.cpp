@@ -26,6 +26,18 @@ QDate dateFromSqliteValue(sqlite3_value *value)
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
     if (!text)
         return {};
+    // The common stored form "yyyy-MM-dd[ ...]" read directly: lists call this for every row.
+    const auto digit = [text](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (sqlite3_value_bytes(value) >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' && digit(5)
+        && digit(6) && text[7] == '-' && digit(8) && digit(9)) {
+        const auto number = [text](int at, int length) {
+            int n = 0;
+            for (int i = at; i < at + length; ++i)
+                n = n * 10 + (text[i] - '0');
+            return n;
+        };
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    }
     const QString s = QString::fromUtf8(text).left(10);
     QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
