@@ -79,7 +79,8 @@ void TDbSetForm::accept()
         m_server->setFocus();
         return;
     }
-    ServerLogin::store(server(), user(), password());
+    if (!ServerLogin::store(server(), user(), password()))
+        showInfo(this, sessionOnlyPasswordMessage());
     QDialog::accept();
 }
 
@@ -102,7 +103,8 @@ void TDbSetForm::installDatabase()
     showInfo(this, outcome.message);
     if (!outcome.ok)
         return;
-    ServerLogin::store(server(), user(), password());
+    if (!ServerLogin::store(server(), user(), password()))
+        showInfo(this, sessionOnlyPasswordMessage());
     emit restartRequested();
 }
 
