@@ -8,6 +8,7 @@
 #include "core/appversion.h"
 #include "core/apppaths.h"
 #include "core/confini.h"
+#include "core/gbk.h"
 #include "core/tempfolder.h"
 #include "core/ui/messages.h"
 #include "core/ui/tmesbarform.h"
@@ -77,6 +78,12 @@ int runQuorvel(int argc, char **argv, bool netEdition)
     installQtChineseTranslations(&app);
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
     AppPaths::setAppPath(AppPaths::resolve(options.dataDir, QCoreApplication::applicationDirPath()));
+
+    // 0. Password hashes read their text as GBK: without the encoder no one could log in.
+    if (const Outcome gbk = checkGbkEncoder(); !gbk) {
+        showError(nullptr, gbk.message);
+        return 1;
+    }
 
     // 1. One copy per edition.
     SingleInstance lock(netEdition);

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +30,16 @@ TDbSetForm::TDbSetForm(QWidget *parent)
 
     auto *group = new QGroupBox(QStringLiteral("数据库服务器设置"), this);
     auto *form = new QFormLayout(group);
+    m_server->setPlaceholderText(QStringLiteral("服务器地址:端口"));
     form->addRow(QStringLiteral("服务器地址："), m_server);
+    auto *hint =
+        new QLabel(QStringLiteral("如“192.168.1.10”或“192.168.1.10:5432”\n不填端口时为5432；本机填“.”"), group);
+    hint->setObjectName(QStringLiteral("serverHint"));
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    hint->setFont(small);
+    hint->setEnabled(false); // greyed, as a hint
+    form->addRow(QString(), hint);
     form->addRow(QStringLiteral("连接用户："), m_user);
     form->addRow(QStringLiteral("连接口令："), m_password);
 
@@ -64,6 +74,11 @@ QString TDbSetForm::password() const
 
 void TDbSetForm::accept()
 {
+    if (const Outcome address = ServerLogin::checkServerText(server()); !address) {
+        showInfo(this, address.message);
+        m_server->setFocus();
+        return;
+    }
     if (!ServerLogin::store(server(), user(), password()))
         showInfo(this, sessionOnlyPasswordMessage());
     QDialog::accept();

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/schema/schemacreator.h"
+#include "database/serverinstall.h"
 #include "database/schema/schemaversion.h"
 #include "database/upgrade/schemaupgrade.h"
 
@@ -25,9 +26,9 @@ std::unique_ptr<Database> openDatabase(const CliContext &context, bool createFil
 {
     const ConnectionSettings settings = context.connectionSettings();
     QString error;
-    if (settings.engine == DbEngine::Sqlite && createFile && !QFileInfo::exists(settings.filePath)
-        && !copyEmptyTemplateTo(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath,
-                                &error)) {
+    if (settings.engine == DbEngine::Sqlite && createFile
+        && !ensureDatabaseFile(QDir(context.dataDir).filePath(QStringLiteral("DB/KhEmpty.db")), settings.filePath,
+                               nullptr, &error)) {
         printError(QStringLiteral("Cannot create %1: %2").arg(settings.filePath, error));
         return nullptr;
     }
@@ -40,8 +41,19 @@ std::unique_ptr<Database> openDatabase(const CliContext &context, bool createFil
 int runInit(const CliContext &context)
 {
     if (!context.hasDatabase()) {
-        printError(QStringLiteral("init needs --data-dir DIR or --pg CONNINFO"));
+        printError(QStringLiteral("init needs --data-dir DIR, --pg CONNINFO or QUORVEL_HOME"));
         return 2;
+    }
+    const ConnectionSettings settings = context.connectionSettings();
+    if (settings.engine == DbEngine::Postgres) {
+        bool created = false;
+        QString error;
+        if (!createServerDatabaseIfMissing(settings, &created, &error)) {
+            printError(QStringLiteral("Cannot create the database %1: %2").arg(settings.describe(), error));
+            return 1;
+        }
+        if (created)
+            printOut(QStringLiteral("Created the database %1.").arg(settings.databaseName));
     }
     auto db = openDatabase(context, true);
     if (!db)
@@ -63,7 +75,7 @@ int runInit(const CliContext &context)
 int runUpgrade(const CliContext &context)
 {
     if (!context.hasDatabase()) {
-        printError(QStringLiteral("upgrade needs --data-dir DIR or --pg CONNINFO"));
+        printError(QStringLiteral("upgrade needs --data-dir DIR, --pg CONNINFO or QUORVEL_HOME"));
         return 2;
     }
     auto db = openDatabase(context, false);

@@ -2,6 +2,7 @@
 
 #include "core/appversion.h"
 #include "core/credentialstore.h"
+#include "core/gbk.h"
 
 #include <QGuiApplication>
 
@@ -21,13 +22,22 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
     std::fputc('\n', stderr);
 }
 
-int usage()
+QString usageText()
 {
     QString text = QStringLiteral("Usage: quorvel-cli [--data-dir DIR | --pg CONNINFO] COMMAND [ARGS]\n"
-                                  "       quorvel-cli --version\n\nCommands:");
+                                  "       quorvel-cli --version | --help\n\n"
+                                  "Without --data-dir or --pg the data folder is QUORVEL_HOME.\n\nCommands:");
     for (const CliCommand &command : commands())
         text += QStringLiteral("\n  ") + command.usage;
-    printError(text);
+    return text;
+}
+
+// A usage error: what is wrong first, then the usage text, exit status 2.
+int usageError(const QString &problem)
+{
+    if (!problem.isEmpty())
+        printError(problem);
+    printError(usageText());
     return 2;
 }
 
@@ -44,6 +54,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     CredentialStore::setMemoryOnly(true);
+    if (const Outcome gbk = checkGbkEncoder(); !gbk) {
+        printError(gbk.message);
+        return 1;
+    }
 
     CliContext context;
     QStringList args = QCoreApplication::arguments().mid(1);
@@ -54,30 +68,33 @@ int main(int argc, char **argv)
             printOut(versionText());
             return 0;
         }
-        if (arg == u"--help" || arg == u"-h")
-            return usage();
+        if (arg == u"--help" || arg == u"-h") {
+            printOut(usageText());
+            return 0;
+        }
         if (arg == u"--data-dir" || arg == u"--pg") {
-            if (args.isEmpty()) {
-                printError(QStringLiteral("%1 needs a value").arg(arg));
-                return 2;
-            }
+            if (args.isEmpty())
+                return usageError(QStringLiteral("%1 needs a value").arg(arg));
             (arg == u"--data-dir" ? context.dataDir : context.pgConnInfo) = args.takeFirst();
             continue;
         }
+        if (arg.startsWith(u'-'))
+            return usageError(QStringLiteral("Unknown option: %1").arg(arg));
         commandName = arg;
         break;
     }
     context.arguments = args;
     if (commandName.isEmpty())
-        return usage();
+        return usageError(QStringLiteral("No command given."));
     if (!context.dataDir.isEmpty() && !context.pgConnInfo.isEmpty()) {
         printError(QStringLiteral("Give either --data-dir or --pg, not both."));
         return 2;
     }
+    if (context.dataDir.isEmpty() && context.pgConnInfo.isEmpty())
+        context.dataDir = qEnvironmentVariable("QUORVEL_HOME");
     for (const CliCommand &command : commands()) {
         if (command.name == commandName)
             return command.run(context);
     }
-    printError(QStringLiteral("Unknown command: %1").arg(commandName));
-    return usage();
+    return usageError(QStringLiteral("Unknown command: %1").arg(commandName));
 }

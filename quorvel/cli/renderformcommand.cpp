@@ -12,10 +12,19 @@ namespace {
 
 int runRenderForm(const CliContext &context)
 {
+    if (context.arguments.size() != 2) {
+        printError(QStringLiteral("render-form needs a form id and a PNG file name"));
+        return 2;
+    }
     bool isNumber = false;
-    const int formId = context.arguments.value(0).toInt(&isNumber);
-    if (!context.hasDatabase() || context.arguments.size() != 2 || !isNumber) {
-        printError(QStringLiteral("render-form needs --data-dir DIR or --pg CONNINFO, a form id and a PNG file name"));
+    const int formId = context.arguments.at(0).toInt(&isNumber);
+    if (!isNumber) {
+        printError(
+            QStringLiteral("render-form: the form id must be a number, not \"%1\"").arg(context.arguments.at(0)));
+        return 2;
+    }
+    if (!context.hasDatabase()) {
+        printError(QStringLiteral("render-form needs --data-dir DIR, --pg CONNINFO or QUORVEL_HOME"));
         return 2;
     }
     QString error;

@@ -22,6 +22,16 @@ QString fromGbk(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+Outcome checkGbkEncoder(const char *codecName)
+{
+    QStringEncoder encoder(codecName);
+    // "中文" is D6 D0 CE C4 in GBK.
+    if (encoder.isValid() && QByteArray(encoder.encode(QStringLiteral("中文"))) == QByteArray("\xD6\xD0\xCE\xC4"))
+        return Outcome::success();
+    return Outcome::refused(QStringLiteral("本程序需要GBK编码支持，当前安装的Qt缺少GBK编码器（ICU），"
+                                           "无法正确校验中文口令，程序不能启动。请安装完整的Qt运行库后再试。"));
+}
+
 QString cutToGbkBytes(const QString &text, int maxBytes)
 {
     int used = 0;

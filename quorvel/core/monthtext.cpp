@@ -1,5 +1,7 @@
 #include "monthtext.h"
 
+#include <QRegularExpression>
+
 #include <QDate>
 
 namespace quorvel {
@@ -71,6 +73,17 @@ QString DashToDot(const QString &text)
 QString DotToDash(const QString &text)
 {
     return QString(text).replace(QLatin1Char('.'), QLatin1Char('-'));
+}
+
+QString MonthTextFromCell(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(\\d{4})\\s*[./\\-年]\\s*(\\d{1,2})\\s*(?:月(?:\\s*\\d{1,2}\\s*日)?|[./\\-]\\s*\\d{1,2}(?:[\\sT].*)?)?$"));
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch m = pattern.match(trimmed);
+    if (m.hasMatch())
+        return NormalizeMonthText(m.captured(1) + u'.' + m.captured(2));
+    return NormalizeMonthText(trimmed);
 }
 
 } // namespace quorvel

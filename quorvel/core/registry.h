@@ -6,16 +6,20 @@ namespace quorvel {
 
 /// The program's machine-wide values (server address, login, wizard choices), kept under
 /// "Corvane/Cadre" in the platform's settings store (the registry on Windows, a settings file
-/// elsewhere). All values are text.
+/// elsewhere). All values are text. There are two stores: the computer's (system scope) and the
+/// user's; the user's value, when there is one, overrides the computer's.
 
-/// The text value `name`; empty text when it is missing.
+/// The text value `name`: the user's, else the computer's; empty text when both are missing.
 QString RegRead(const QString &name);
-/// Writes the text value `name`, creating the store when needed.
+/// Writes the text value `name` for the whole computer when this user may (and drops the
+/// user's own value, which would hide it), else for this user.
 void RegWrite(const QString &name, const QString &value);
 
-/// Points the store at a settings file of its own (tests, or a portable install). An empty path
-/// returns to the platform's default store.
+/// Points the user's store at a settings file of its own (tests, or a portable install); the
+/// computer's store is then left alone unless setSystemRegistryFile() names a file for it too.
+/// An empty path returns both to the platform's default stores.
 void setRegistryFile(const QString &iniPath);
+void setSystemRegistryFile(const QString &iniPath);
 
 namespace settingkeys {
 inline constexpr char16_t DbServer[] = u"DBServer";

@@ -18,6 +18,9 @@ struct ConnectionSettings
     QString user;
     QString password;
     int connectTimeoutSeconds = 5;
+    /// The database of another system (the cadre link): the program reads it and creates
+    /// nothing in it, not even the helper functions of its statements.
+    bool otherSystem = false;
 
     static ConnectionSettings sqlite(const QString &filePath);
     /// Parses a libpq-style "key=value ..." connection string (host, port, dbname, user,

@@ -102,8 +102,13 @@ bool Database::openConnection(QString *error)
         probe.finish();
         probe.exec(QStringLiteral("pragma foreign_keys=off"));
     }
+    // SQLite's functions live in this connection only; on a server they would be created in the
+    // database, which is not ours to change when it belongs to another system. The statements
+    // that run there use none of them (the dialect writes the age and emptiness tests inline).
     QString functionError;
-    if (!registerSqlFunctions(db, m_settings.engine, &functionError)) {
+    const bool createsInDatabase = m_settings.engine == DbEngine::Postgres;
+    if (!(createsInDatabase && m_settings.otherSystem)
+        && !registerSqlFunctions(db, m_settings.engine, &functionError)) {
         *error = functionError;
         db.close();
         return false;
@@ -268,6 +273,16 @@ QStringList Database::columnNames(const QString &table) const
 bool Database::columnExists(const QString &table, const QString &column) const
 {
     return columnNames(table).contains(column, Qt::CaseInsensitive);
+}
+
+bool Database::indexExists(const QString &index) const
+{
+    const QString sql = m_settings.engine == DbEngine::Sqlite
+                            ? QStringLiteral("select count(*) from sqlite_master where type='index' and "
+                                             "lower(name)=lower(?)")
+                            : QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and "
+                                             "indexname=lower(?)");
+    return scalar(sql, {index}).toInt() > 0;
 }
 
 void Database::beginTransaction()

@@ -49,6 +49,8 @@ public:
 
     bool tableExists(const QString &table) const;
     bool columnExists(const QString &table, const QString &column) const;
+    /// True when an index of that name (case-insensitive) exists.
+    bool indexExists(const QString &index) const;
     /// Column names of a table in their stored order (remembered until the next statement that
     /// changes the schema).
     QStringList columnNames(const QString &table) const;

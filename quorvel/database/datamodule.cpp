@@ -32,7 +32,7 @@ Outcome TDataM::connectSingleUser()
 {
     const QString databaseFile = AppPaths::databaseFile();
     QString error;
-    if (!QFileInfo::exists(databaseFile) && !copyEmptyTemplateTo(AppPaths::emptyTemplateFile(), databaseFile, &error)) {
+    if (!ensureDatabaseFile(AppPaths::emptyTemplateFile(), databaseFile, nullptr, &error)) {
         m_startAborted = true;
         return Outcome::refused(error);
     }
@@ -103,10 +103,11 @@ CadreLinkConfig CadreLinkConfig::read(const Database &db)
 
 ConnectionSettings CadreLinkConfig::connectionSettings() const
 {
-    if (isFile)
-        return ConnectionSettings::sqlite(filePath);
     ServerLogin login{server, user, password};
-    return login.settingsFor(QStringLiteral("cvcadre"));
+    ConnectionSettings settings =
+        isFile ? ConnectionSettings::sqlite(filePath) : login.settingsFor(QStringLiteral("cvcadre"));
+    settings.otherSystem = true;
+    return settings;
 }
 
 void TDataM::bindCadreSource()

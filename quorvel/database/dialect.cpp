@@ -37,11 +37,17 @@ QString Dialect::sqlNullTail() const
 
 QString Dialect::isBlank(const QString &column) const
 {
+    // Inline on PostgreSQL, so that the test also runs on a linked database without functions.
+    if (m_engine == DbEngine::Postgres)
+        return QStringLiteral("(coalesce(cast(%1 as text),'')='')").arg(column);
     return QStringLiteral("IsBlank(") + column + sqlNullTail();
 }
 
 QString Dialect::sqlAgeExpr() const
 {
+    // Completed years on both engines: PostgreSQL's age() counts them so itself.
+    if (m_engine == DbEngine::Postgres)
+        return QStringLiteral("extract(year from age(date %1,csny))::integer as age ").arg(dateLiteral(m_today));
     return QStringLiteral("AgeYears(%1,csny) as age ").arg(dateLiteral(m_today));
 }
 

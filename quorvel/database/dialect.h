@@ -27,7 +27,7 @@ public:
     /// the whole test.
     QString sqlNullTail() const;
     QString isBlank(const QString &column) const;
-    /// Select-list item giving a cadre's age in whole years as of the start-up date.
+    /// Select-list item giving a cadre's age in completed years as of the start-up date.
     QString sqlAgeExpr() const;
     /// A date as a literal of this engine ("'2010-06-15'").
     QString dateLiteral(QDate date) const;

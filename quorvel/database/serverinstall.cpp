@@ -10,6 +10,32 @@ namespace {
 const QString kDatabaseName = QStringLiteral("cvkh");
 } // namespace
 
+bool createServerDatabaseIfMissing(const ConnectionSettings &settings, bool *created, QString *error)
+{
+    *created = false;
+    ConnectionSettings maintenanceSettings = settings;
+    maintenanceSettings.databaseName = QStringLiteral("postgres");
+    auto maintenance = Database::open(maintenanceSettings, error);
+    if (!maintenance)
+        return false;
+    try {
+        if (maintenance
+                ->scalar(QStringLiteral("select count(*) from pg_database where datname=?"), {settings.databaseName})
+                .toInt()
+            > 0)
+            return true;
+        // The name comes from the user: quoted as an identifier, never spliced bare.
+        QString quoted = settings.databaseName;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        maintenance->execute(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(quoted));
+    } catch (const DbError &e) {
+        *error = e.message();
+        return false;
+    }
+    *created = true;
+    return true;
+}
+
 Outcome installServerDatabase(const ServerLogin &login)
 {
     QString error;

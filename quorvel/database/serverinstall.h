@@ -12,4 +12,9 @@ namespace quorvel {
 /// left behind: a failed creation drops the new database again).
 Outcome installServerDatabase(const ServerLogin &login);
 
+/// Creates the server database that `settings` names when the server has none of that name,
+/// through the server's maintenance database "postgres" with the same login. Sets *created
+/// when it did. Returns false with *error set when the server cannot be reached or refuses.
+bool createServerDatabaseIfMissing(const ConnectionSettings &settings, bool *created, QString *error);
+
 } // namespace quorvel

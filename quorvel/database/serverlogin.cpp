@@ -33,23 +33,71 @@ bool ServerLogin::store(const QString &server, const QString &user, const QStrin
     return CredentialStore::write(QString::fromUtf16(credentialkeys::ServerPassword), password);
 }
 
+namespace {
+
+struct ServerAddress
+{
+    QString host;
+    int port = 5432;
+    bool portGiven = false;
+    bool portValid = true;
+};
+
+// "host", "host:port", "[v6]:port" or a bare IPv6 address (more than one colon, no port).
+ServerAddress parseServerAddress(const QString &text)
+{
+    ServerAddress address;
+    QString host = text.trimmed();
+    if (host.startsWith(u'[')) {
+        const qsizetype close = host.indexOf(u']');
+        if (close > 0) {
+            const QString rest = host.mid(close + 1);
+            address.host = host.mid(1, close - 1);
+            if (rest.startsWith(u':')) {
+                address.portGiven = true;
+                address.port = rest.mid(1).toInt(&address.portValid);
+            } else {
+                address.portValid = rest.isEmpty();
+            }
+            address.portValid = address.portValid && address.port >= 1 && address.port <= 65535;
+            return address;
+        }
+    }
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon >= 0 && host.count(u':') == 1) {
+        address.portGiven = true;
+        address.port = host.mid(colon + 1).toInt(&address.portValid);
+        address.portValid = address.portValid && address.port >= 1 && address.port <= 65535;
+        host = host.left(colon);
+    }
+    address.host = host.trimmed();
+    return address;
+}
+
+} // namespace
+
+Outcome ServerLogin::checkServerText(const QString &text)
+{
+    const ServerAddress address = parseServerAddress(text);
+    if (!address.portValid)
+        return Outcome::refused(
+            QStringLiteral("服务器地址中的端口不正确：端口应为1到65535之间的数字，如“192.168.1.10:5432”。"));
+    if (address.portGiven && address.host.isEmpty())
+        return Outcome::refused(QStringLiteral("请在端口前填写服务器地址，如“192.168.1.10:5432”。"));
+    return Outcome::success();
+}
+
 ConnectionSettings ServerLogin::settingsFor(const QString &databaseName) const
 {
     ConnectionSettings s;
     s.engine = DbEngine::Postgres;
-    QString host = server.trimmed();
+    // "host:port", or a socket folder given as an absolute path with an optional ":port".
+    const ServerAddress address = parseServerAddress(server);
+    QString host = address.host;
     if (host == u"." || host.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
         host.clear(); // the local server through its default socket
-    // "host:port", or a socket folder given as an absolute path with an optional ":port".
-    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        const int port = host.mid(colon + 1).toInt(&ok);
-        if (ok) {
-            s.port = port;
-            host = host.left(colon);
-        }
-    }
+    if (address.portGiven && address.portValid)
+        s.port = address.port;
     s.host = host;
     s.user = user;
     s.password = password;

@@ -2,6 +2,8 @@
 
 #include "connectionsettings.h"
 
+#include "core/outcome.h"
+
 #include <QString>
 
 namespace quorvel {
@@ -24,6 +26,10 @@ struct ServerLogin
 
     /// Settings for a database of this server.
     ConnectionSettings settingsFor(const QString &databaseName) const;
+
+    /// Checks a server address as typed: "host", "host:port", "[IPv6 address]:port", "." or
+    /// empty; a port must be a number from 1 to 65535. Refused with the message the dialog shows.
+    static Outcome checkServerText(const QString &text);
 };
 
 /// The login used when "DBUser" is empty.

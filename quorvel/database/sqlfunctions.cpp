@@ -11,8 +11,10 @@ namespace quorvel {
 
 int ageYears(QDate today, QDate birth)
 {
-    const qint64 days = birth.daysTo(today);
-    return QDate(1899, 12, 30).addDays(days).year() - 1900;
+    int years = today.year() - birth.year();
+    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
+        --years;
+    return years;
 }
 
 namespace {
@@ -24,6 +26,18 @@ QDate dateFromSqliteValue(sqlite3_value *value)
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
     if (!text)
         return {};
+    // The common stored form "yyyy-MM-dd[ ...]" read directly: lists call this for every row.
+    const auto digit = [text](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (sqlite3_value_bytes(value) >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' && digit(5)
+        && digit(6) && text[7] == '-' && digit(8) && digit(9)) {
+        const auto number = [text](int at, int length) {
+            int n = 0;
+            for (int i = at; i < at + length; ++i)
+                n = n * 10 + (text[i] - '0');
+            return n;
+        };
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    }
     const QString s = QString::fromUtf8(text).left(10);
     QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
@@ -86,7 +100,7 @@ bool registerPostgres(QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
-                               "where n.nspname=current_schema() and p.proname='ageyears'"))) {
+                               "where n.nspname=current_schema() and p.proname='isblank'"))) {
         *error = q.lastError().text();
         return false;
     }
@@ -101,9 +115,6 @@ bool registerPostgres(QSqlDatabase &db, QString *error)
         "$$ select x is null $$ language sql immutable",
         "create or replace function IsBlank(x text) returns boolean as "
         "$$ select x is null or x = '' $$ language sql immutable",
-        "create or replace function AgeYears(today date, birth timestamp) returns integer as "
-        "$$ select extract(year from date '1899-12-30' + (today - birth::date))::integer - 1900 $$ "
-        "language sql immutable",
     };
     for (const char *statement : statements) {
         if (!q.exec(QString::fromLatin1(statement))) {

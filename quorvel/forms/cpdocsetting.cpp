@@ -60,11 +60,21 @@ Outcome saveCpDocSetting(Database &db, int formId, const CpDocSetting &setting, 
     const QString stored = loadCpDocSetting(db, formId).fName;
     const QFileInfo chosen(pathText);
     if (browsed && pathText != stored && chosen.isFile()) {
+        if (const Outcome usable = checkTemplateFileName(chosen.fileName()); !usable)
+            return usable;
         QFile file(chosen.filePath());
         if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            // A .docx is a zip archive; anything else renamed to .docx cannot be filled either.
+            if (!bytes.startsWith("PK\x03\x04"))
+                return Outcome::refused(
+                    QStringLiteral("“%1”不是有效的Word文档（.docx），无法作为套打模板。").arg(chosen.fileName()));
             columns << QStringLiteral("Binfile") << QStringLiteral("fName");
-            values << file.readAll() << chosen.fileName();
+            values << bytes << chosen.fileName();
         }
+    } else if (!stored.isEmpty() && pathText == stored) {
+        if (const Outcome usable = checkTemplateFileName(stored); !usable)
+            return usable;
     }
     const int out = setting.outSel;
     if (out & UnitPart) {
@@ -103,6 +113,19 @@ Outcome saveCpDocSetting(Database &db, int formId, const CpDocSetting &setting, 
     }
     tx.commit();
     return Outcome::success();
+}
+
+Outcome checkTemplateFileName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"docx")
+        return Outcome::success();
+    if (suffix == u"doc")
+        return Outcome::refused(QStringLiteral("模板“%1”是Word 97-2003文档（.doc），无法套打。"
+                                               "请先在Word中将它另存为.docx格式，再选择另存的文件。")
+                                    .arg(fileName));
+    return Outcome::refused(
+        QStringLiteral("模板“%1”不是Word文档（.docx），只能选择.docx文件作为套打模板。").arg(fileName));
 }
 
 QByteArray cpDocTemplateBytes(const Database &db, int formId)

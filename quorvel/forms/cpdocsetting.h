@@ -46,9 +46,16 @@ struct CpDocSetting
 /// Reads the setting of a form, or the defaults of a new one.
 CpDocSetting loadCpDocSetting(const Database &db, int formId);
 
+/// Whether a template document of that name can be filled: only Word documents (.docx) can. An
+/// older ".doc" (chosen now, or stored by an older version of the program) is refused with a
+/// message saying to save it as ".docx" in Word first.
+Outcome checkTemplateFileName(const QString &fileName);
+
 /// The save of the dialog ("确定"). `pathText` is the path box; `browsed` says whether it was
 /// chosen with "浏览" in this dialog. Refuses an empty path ("模板文件不存在"). Loads the
-/// document's bytes and name only when it was browsed, differs from the stored name and exists;
+/// document's bytes and name only when it was browsed, differs from the stored name and exists
+/// (a file that is no .docx document is refused, see checkTemplateFileName; so is keeping a
+/// stored ".doc");
 /// writes the cells of the ticked parts only (the others keep their stored text) and `outSel`
 /// from the ticks. One transaction; database errors throw DbError.
 Outcome saveCpDocSetting(Database &db, int formId, const CpDocSetting &setting, const QString &pathText, bool browsed);

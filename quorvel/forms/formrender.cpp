@@ -1,5 +1,7 @@
 #include "formrender.h"
 
+#include "core/atomicsavefile.h"
+
 #include "database/dberror.h"
 #include "sheetfactory.h"
 #include "sheetpainter.h"
@@ -8,7 +10,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
-#include <QSaveFile>
+#include <QDir>
 
 namespace quorvel {
 
@@ -32,22 +34,29 @@ bool renderFormToPng(Database &db, int formId, const QString &outPng, QString *e
         return false;
     };
     std::unique_ptr<SheetModel> sheet;
+    QString refusal;
     try {
-        sheet = createSheet(db, formId);
+        sheet = createSheet(db, formId, &refusal);
     } catch (const DbError &e) {
         return fail(e.message());
     }
+    if (!sheet && !refusal.isEmpty())
+        return fail(refusal);
     if (!sheet)
         return fail(QStringLiteral("Form %1 does not exist or has no known layout.").arg(formId));
     const QImage image = renderSheet(*sheet, QGuiApplication::palette());
-    QSaveFile file(outPng);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    QImageWriter writer(&file, "png");
+    // Errors name the file: a command line may write several.
+    const auto fileError = [&](const QString &reason) {
+        return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(outPng), reason));
+    };
+    AtomicSaveFile file(outPng);
+    if (!file.open())
+        return fileError(file.errorString());
+    QImageWriter writer(&file.device(), "png");
     if (!writer.write(image))
-        return fail(writer.errorString());
+        return fileError(writer.errorString());
     if (!file.commit())
-        return fail(file.errorString());
+        return fileError(file.errorString());
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "tmcpframe.h"
 #include "tmydcframe.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 std::unique_ptr<SheetModel> createSheet(const SheetSource &source)
@@ -27,10 +29,53 @@ std::unique_ptr<SheetModel> createSheet(const SheetSource &source)
     }
 }
 
-std::unique_ptr<SheetModel> createSheet(const Database &db, int formId)
+namespace {
+
+QString tooLargeMessage(const QString &what)
+{
+    return QStringLiteral("测评表过大，无法显示：%1。").arg(what);
+}
+
+} // namespace
+
+Outcome checkSheetSize(const SheetSource &source)
+{
+    const qint64 indicators = qint64(source.indicators.size());
+    const qint64 places = std::max(1, source.form.mNum);
+    if (indicators > kMaxSheetIndicators)
+        return Outcome::refused(
+            tooLargeMessage(QStringLiteral("有%1个指标，最多可显示%2个").arg(indicators).arg(kMaxSheetIndicators)));
+    if (places > kMaxSheetPlaces)
+        return Outcome::refused(
+            tooLargeMessage(QStringLiteral("每张%1个测评对象，最多可显示%2个").arg(places).arg(kMaxSheetPlaces)));
+    if (places * std::max<qint64>(1, indicators) > kMaxSheetPositions)
+        return Outcome::refused(tooLargeMessage(QStringLiteral("%1个测评对象×%2个指标，最多可显示%3个评分位置")
+                                                    .arg(places)
+                                                    .arg(indicators)
+                                                    .arg(kMaxSheetPositions)));
+    return Outcome::success();
+}
+
+std::unique_ptr<SheetModel> createSheet(const Database &db, int formId, QString *refusal)
 {
     std::optional<SheetSource> source = loadSheetSource(db, formId);
-    return source ? createSheet(*source) : nullptr;
+    if (!source)
+        return nullptr;
+    const Outcome size = checkSheetSize(*source);
+    if (!size) {
+        if (refusal)
+            *refusal = size.message;
+        return nullptr;
+    }
+    std::unique_ptr<SheetModel> sheet = createSheet(*source);
+    // Long texts can still make a sheet of few cells huge.
+    if (sheet && qint64(sheet->size().width()) * sheet->size().height() > kMaxSheetPixels) {
+        if (refusal)
+            *refusal = tooLargeMessage(
+                QStringLiteral("表格为%1×%2像素").arg(sheet->size().width()).arg(sheet->size().height()));
+        return nullptr;
+    }
+    return sheet;
 }
 
 } // namespace quorvel

@@ -77,6 +77,19 @@ static void BM_OpenUnitPersonList5000(benchmark::State &state)
 }
 BENCHMARK(BM_OpenUnitPersonList5000)->Unit(benchmark::kMillisecond);
 
+// The same unit among 100,000 persons: the list must not grow with the persons outside it.
+static void BM_OpenUnitPersonList5000Of100000(benchmark::State &state)
+{
+    static CadreDatabase data(100000, 5000);
+    for (auto _ : state) {
+        const auto rows = readUnitPersons(*data.db, 1);
+        if (rows.size() != 5000)
+            state.SkipWithError("unexpected row count");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_OpenUnitPersonList5000Of100000)->Unit(benchmark::kMillisecond);
+
 static CadreDatabase &largeDatabase()
 {
     static CadreDatabase data(100000, 0);

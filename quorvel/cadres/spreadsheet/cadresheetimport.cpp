@@ -9,6 +9,7 @@
 #include "database/database.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -29,12 +30,18 @@ struct FinishProgress
     ~FinishProgress() { progress.finish(); }
 };
 
-// The first serving person of that name, 0 when there is none.
-int findServingPerson(const Database &db, const QString &name)
+// The first serving person of each name, read once per import: one query per row made large
+// imports into large databases slow.
+QHash<QString, int> servingPersonsByName(const Database &db)
 {
-    QSqlQuery q =
-        db.query(QStringLiteral("select CadreID from tb_cadre where classid=0 and xm=? order by CadreID"), {name});
-    return q.next() ? VarInt(q.value(0)) : 0;
+    QHash<QString, int> persons;
+    QSqlQuery q = db.query(QStringLiteral("select CadreID,xm from tb_cadre where classid=0 order by CadreID"));
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (!persons.contains(name))
+            persons.insert(name, VarInt(q.value(0)));
+    }
+    return persons;
 }
 
 CadreFields storedRuleFields(const Database &db, int cadreId)
@@ -122,12 +129,13 @@ Outcome CadreSheetImport::run(Database &db, const Request &request, Progress &pr
     Transaction transaction(db);
     const QList<Field> &table = fields();
     QList<int> imported; // in file order, repeats included; the placement keeps the first
+    QHash<QString, int> servingPersons = servingPersonsByName(db);
     for (int row = request.startRow; row <= request.endRow; ++row) {
         progress.step();
         const QString name = reader.cellText(row, nameColumn).trimmed();
         if (name.isEmpty())
             continue;
-        const int existing = findServingPerson(db, name);
+        const int existing = servingPersons.value(name);
         CadreFields values = existing ? storedRuleFields(db, existing) : CadreFields();
         values.insert(QStringLiteral("xm"), name);
         for (int i = 1; i < FieldCount; ++i) {
@@ -135,14 +143,23 @@ Outcome CadreSheetImport::run(Database &db, const Request &request, Progress &pr
             if (column < 1)
                 continue;
             QString text = reader.cellText(row, column).trimmed();
-            if (table.at(i).monthText)
-                text = NormalizeMonthText(text);
+            if (table.at(i).monthText && !text.isEmpty()) {
+                const QString month = MonthTextFromCell(text);
+                // A month that cannot be read must not blank a good stored one.
+                if (month.isEmpty())
+                    return Outcome::refused(refusedRowMessage(
+                        row, name, QStringLiteral("无法识别的%1“%2”。").arg(table.at(i).label, text)));
+                text = month;
+            }
             // An empty cell stores empty text, not null: a null QString would bind as NULL.
             values.insert(table.at(i).column, text.isNull() ? QStringLiteral("") : text);
         }
         const CadreSaveRules::SaveResult saved = CadreSaveRules::save(db, existing, values);
         if (!saved.outcome)
             return Outcome::refused(refusedRowMessage(row, name, saved.outcome.message));
+        // A later row of the same name updates the person this row added.
+        if (!existing && VarInt(values.value(QStringLiteral("classid"))) == 0)
+            servingPersons.insert(name, saved.cadreId);
         imported << saved.cadreId;
     }
     reader.close();

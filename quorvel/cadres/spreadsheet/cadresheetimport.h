@@ -18,7 +18,9 @@ class Progress;
 /// Each row's name cell (trimmed) picks the person: a serving person (`classid` 0) of that name
 /// is updated (the first one by id), otherwise a new person is added; a row without a name is
 /// skipped and not counted. Every mapped field stores its trimmed cell text (empty cells store
-/// empty text), month fields through the month-text normaliser, and the person goes through the
+/// empty text), month fields read as months ("1980.03", "1980/03", "1980-03", "1980年3月", a
+/// date; a month cell that is none of these refuses the file with its row), and the person goes
+/// through the
 /// cadre save rules. With a unit, every imported person not yet placed there is placed after the
 /// unit's last order, once.
 ///

@@ -4,6 +4,7 @@
 #include "core/ui/monthedit.h"
 #include "core/ui/recordtablemodel.h"
 #include "core/ui/setcontainereditable.h"
+#include "database/schema/schemacatalog.h"
 #include "tphotoform.h"
 
 #include "core/monthtext.h"
@@ -243,6 +244,17 @@ void TCadreForm::buildPage()
     m_photoLabel->setScaledContents(true);
     m_photoLabel->installEventFilter(this);
     grid->addWidget(m_photoLabel, 0, 4, 5, 1);
+
+    // Each edit takes at most what its column holds (long text columns have no limit).
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+        if (const int length = maxLengthOf(QStringLiteral("tb_cadre"), it.key()); length > 0)
+            it.value()->setMaxLength(length);
+    }
+    for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it) {
+        const int length = maxLengthOf(QStringLiteral("tb_cadre"), it.key());
+        if (length > 0 && it.value()->lineEdit())
+            it.value()->lineEdit()->setMaxLength(length);
+    }
 }
 
 void TCadreForm::openList()
@@ -511,7 +523,8 @@ void TCadreForm::cancelChanges()
 void TCadreForm::deletePerson()
 {
     const QString name = m_edits.value(QStringLiteral("xm"))->text();
-    if (!askOkCancel(this, QStringLiteral("确认删除干部 ") + name + QStringLiteral(" ?"), QStringLiteral("警告"), false))
+    if (!askOkCancel(this, QStringLiteral("确认删除干部 ") + name + QStringLiteral(" ?"), QStringLiteral("警告"),
+                     false))
         return;
     int next = 0;
     if (m_cadreId) {

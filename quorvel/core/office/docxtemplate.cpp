@@ -1,9 +1,10 @@
 #include "docxtemplate.h"
 
+#include "core/atomicsavefile.h"
+
 #include "zipentryreader.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -392,8 +393,8 @@ bool DocxTemplate::save(const QString &path)
     QByteArray data;
     if (!saveData(&data))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    quorvel::AtomicSaveFile file(path);
+    if (!file.open() || file.device().write(data) != data.size() || !file.commit())
         return fail(QStringLiteral("文件无法写入：%1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

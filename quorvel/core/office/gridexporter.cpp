@@ -1,9 +1,9 @@
 #include "gridexporter.h"
 
+#include "core/atomicsavefile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -131,13 +131,13 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
     if (columnCount > maxSheetColumns || grid.rows.size() + headerRows > maxSheetRows)
         return fail(QStringLiteral("表格超出Excel工作表的行数或列数上限，无法导出。"));
 
-    // The workbook is built in a private temporary file and then copied over
-    // the destination in one atomic replace.
-    QTemporaryFile temporary(QDir::temp().filePath(QStringLiteral("quorvel-export-XXXXXX.xlsx")));
-    if (!temporary.open())
-        return fail(QStringLiteral("无法创建临时文件，导出失败。"));
-    temporary.close();
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
+    // The workbook is built in a temporary file beside the destination and renamed over it
+    // when complete.
+    quorvel::AtomicSaveFile target(path);
+    if (!target.open())
+        return fail(QStringLiteral("文件无法写入：%1").arg(shown));
+    target.device().close();
+    const QByteArray temporaryName = QFile::encodeName(target.temporaryPath());
 
     // Without merged cells the rows can be streamed to disk as they are
     // written (constant memory); merges need the whole sheet in memory.
@@ -267,19 +267,6 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
     if (closed != LXW_NO_ERROR)
         return fail(QStringLiteral("Excel文件写入失败（%1），导出失败。").arg(QString::fromUtf8(lxw_strerror(closed))));
 
-    QFile written(temporary.fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("无法读取临时文件，导出失败。"));
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("文件无法写入：%1").arg(shown));
-    while (!written.atEnd()) {
-        const QByteArray chunk = written.read(1024 * 1024);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return fail(QStringLiteral("文件写入失败：%1").arg(shown));
-        }
-    }
     if (!target.commit())
         return fail(QStringLiteral("文件写入失败：%1").arg(shown));
     return true;

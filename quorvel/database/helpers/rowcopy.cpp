@@ -56,6 +56,9 @@ KeyMap ImportRows(const Database &source, const QString &sourceSql, Database &de
     while (rows.next()) {
         const QSqlRecord record = rows.record();
         const RowValues values = CopyFieldValues(record, destinationColumns, {keyField});
+        // A row with nothing to copy is cancelled, not stored empty; its old key maps to nothing.
+        if (values.isEmpty())
+            continue;
         const qint64 newKey = destination.insert(destinationTable, values.columns, values.values, keyField);
         map.oldKeys << record.value(keyField).toString();
         map.newKeys << QString::number(newKey);

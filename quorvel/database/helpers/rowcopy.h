@@ -32,7 +32,9 @@ struct KeyMap
 };
 
 /// Copies every row of a source statement into a destination table, leaving the key field out
-/// so the destination assigns new keys, and returns the key map in source-row order.
+/// so the destination assigns new keys, and returns the key map in source-row order. A source
+/// row that has no value to copy (every field null, excluded or unknown to the destination) is
+/// skipped: no empty row is stored and its key is not in the map.
 KeyMap ImportRows(const Database &source, const QString &sourceSql, Database &destination,
                   const QString &destinationTable, const QString &keyField);
 

@@ -10,25 +10,28 @@ QList<TableDef> configurationAndCadreTables()
     QList<TableDef> tables;
 
     // Several writers may leave two rows for one setting; readers take the first, so no key.
-    tables << TableDef{u"tb_conf"_s, longTexts({u"GID", u"ItemID", u"ItemV"}), {}};
+    tables << TableDef{
+        u"tb_conf"_s, longTexts({u"GID", u"ItemID", u"ItemV"}), {{u"IX_tb_conf_GID"_s, {u"GID"_s, u"ItemID"_s}}}};
 
     // No SysR column: when it exists, login asks for a value that accounts saved here never get.
     tables << TableDef{u"tb_manager"_s,
                        {autoKey(u"id"_s), longText(u"userName"_s), text(u"pw"_s, 32), text(u"righ_"_s, 6),
                         longText(u"ks"_s), boolean(u"clew"_s)},
-                       {}};
+                       {{u"IX_tb_manager_userName"_s, {u"userName"_s}}}};
     tables << TableDef{u"tb_group"_s, {autoKey(u"id"_s), longText(u"groupName"_s)}, {}};
 
-    tables << TableDef{u"tb_department"_s,
-                       {autoKey(u"ID"_s), longText(u"name"_s), integer(u"parentID"_s), integer(u"dwOrder"_s),
-                        integer(u"dwlevel"_s), longText(u"dwIndex"_s), longText(u"py1"_s), boolean(u"isDep"_s),
-                        integer(u"status"_s)},
-                       {{u"IX_tb_department_dwIndex"_s, {u"dwIndex"_s}}}};
+    tables << TableDef{
+        u"tb_department"_s,
+        {autoKey(u"ID"_s), longText(u"name"_s), integer(u"parentID"_s), integer(u"dwOrder"_s), integer(u"dwlevel"_s),
+         longText(u"dwIndex"_s), longText(u"py1"_s), boolean(u"isDep"_s), integer(u"status"_s)},
+        {{u"IX_tb_department_dwIndex"_s, {u"dwIndex"_s}}, {u"IX_tb_department_parentID"_s, {u"parentID"_s}}}};
 
     TableDef cadre{u"tb_cadre"_s,
                    {autoKey(u"CadreID"_s), integer(u"classid"_s), longText(u"xm"_s), longText(u"xb"_s), date(u"csny"_s),
                     longText(u"csnyStr"_s)},
-                   {}};
+                   // Persons are looked up by name (imports, name lists) and listed by state in
+                   // quick-search order.
+                   {{u"IX_tb_cadre_xm"_s, {u"xm"_s}}, {u"IX_tb_cadre_classid"_s, {u"classid"_s, u"py"_s}}}};
     cadre.columns << longTexts({u"mz", u"jgsheng", u"cssheng", u"zzmm"});
     cadre.columns << date(u"rdsj"_s) << longText(u"rdsjStr"_s) << date(u"gzsj"_s) << longText(u"gzsjStr"_s);
     cadre.columns << longTexts({u"jkzk", u"zytc", u"zwjb"});
@@ -63,7 +66,7 @@ QList<TableDef> configurationAndCadreTables()
     tables << TableDef{
         u"tb_cadre_zw"_s,
         {autoKey(u"id"_s), integer(u"ZwCadreID"_s), longText(u"zwmc"_s), integer(u"status"_s), longText(u"zt"_s)},
-        {}};
+        {{u"IX_tb_cadre_zw_ZwCadreID"_s, {u"ZwCadreID"_s}}, {u"IX_tb_cadre_zw_zwmc"_s, {u"zwmc"_s}}}};
     tables << TableDef{u"tb_zj"_s, {autoKey(u"id"_s), longText(u"zjmc"_s), integer(u"level1"_s)}, {}};
     tables << TableDef{u"tb_xl"_s, {autoKey(u"id"_s), longText(u"xl"_s), integer(u"v"_s)}, {}};
 

@@ -62,6 +62,11 @@ QStringList DdlWriter::createIndexes(const TableDef &table) const
     return statements;
 }
 
+QString DdlWriter::createIndexIfMissing(const QString &tableName, const IndexDef &index) const
+{
+    return u"create index if not exists %1 on %2 (%3)"_s.arg(index.name, tableName, index.columns.join(u", "_s));
+}
+
 QStringList DdlWriter::createTableWithIndexes(const TableDef &table) const
 {
     return QStringList{createTable(table)} + createIndexes(table);

@@ -21,6 +21,8 @@ public:
     QString createTable(const TableDef &table) const;
     /// One CREATE INDEX statement per index of the table.
     QStringList createIndexes(const TableDef &table) const;
+    /// The index, unless one of that name is there already (for databases made before it).
+    QString createIndexIfMissing(const QString &tableName, const IndexDef &index) const;
     /// CREATE TABLE followed by its indexes.
     QStringList createTableWithIndexes(const TableDef &table) const;
     /// "alter table … add column …".

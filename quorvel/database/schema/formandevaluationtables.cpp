@@ -114,13 +114,13 @@ QList<TableDef> formAndEvaluationTables()
     tables << TableDef{
         u"tb_cpbg"_s,
         {autoKey(u"id"_s), integer(u"bid"_s), longText(u"cpgName"_s), integer(u"iNum"_s), integer(u"ord"_s)},
-        {}};
+        {{u"IX_tb_cpbg_bid"_s, {u"bid"_s, u"ord"_s}}}};
     tables << cpbiTable();
 
     TableDef doc{u"tb_cpbdoc"_s,
                  {autoKey(u"id"_s), integer(u"cpbid"_s), longText(u"fName"_s), binary(u"Binfile"_s),
                   integer(u"outSel"_s), longText(u"dwPos"_s)},
-                 {}};
+                 {{u"IX_tb_cpbdoc_cpbid"_s, {u"cpbid"_s}}}};
     doc.columns << columnsOf(numbered(u"tbrPos"_s, 1, 4), longText);
     doc.columns << longText(u"dxPos"_s) << longText(u"xmPos"_s) << integer(u"dxDire"_s) << integer(u"xmDire"_s);
     tables << doc;
@@ -133,11 +133,13 @@ QList<TableDef> formAndEvaluationTables()
     tables << TableDef{u"tb_cpby"_s,
                        {autoKey(u"cpbyid"_s), integer(u"cpid"_s), integer(u"mNum"_s), integer(u"RevP"_s),
                         longText(u"name"_s), longText(u"xms"_s)},
-                       {}};
+                       {{u"IX_tb_cpby_cpid"_s, {u"cpid"_s}}}};
     tables << TableDef{u"tb_CPInput"_s,
                        {autoKey(u"id"_s), integer(u"CPID"_s), integer(u"CPBYID"_s), integer(u"ord"_s),
                         integer(u"tbrlb"_s), longText(u"abcd"_s)},
-                       {{u"IX_tb_CPInput_CPID"_s, {u"CPID"_s}}}};
+                       {{u"IX_tb_CPInput_CPID"_s, {u"CPID"_s}},
+                        // ballots are loaded by sheet and number
+                        {u"IX_tb_CPInput_CPBYID"_s, {u"CPBYID"_s, u"ord"_s}}}};
     tables << cpsTable();
     tables << cps1Table();
     tables << cpsxTable();
@@ -153,7 +155,8 @@ QList<TableDef> formAndEvaluationTables()
     tables << TableDef{u"tb_ZHPJ"_s,
                        {autoKey(u"id"_s), integer(u"cpid"_s), real(u"qz"_s), integer(u"khid"_s)},
                        {{u"PX_tb_ZHPJ"_s, {u"khid"_s}}}};
-    tables << TableDef{u"tb_CCPJG"_s, {autoKey(u"id"_s), integer(u"cid"_s), integer(u"cpid"_s)}, {}};
+    tables << TableDef{
+        u"tb_CCPJG"_s, {autoKey(u"id"_s), integer(u"cid"_s), integer(u"cpid"_s)}, {{u"IX_tb_CCPJG_cid"_s, {u"cid"_s}}}};
     return tables;
 }
 

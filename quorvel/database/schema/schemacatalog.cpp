@@ -24,6 +24,13 @@ const TableDef *findSchemaTable(const QString &name)
     return nullptr;
 }
 
+int maxLengthOf(const QString &table, const QString &column)
+{
+    const TableDef *def = findSchemaTable(table);
+    const ColumnDef *col = def ? def->column(column) : nullptr;
+    return col && col->type == ColumnType::Text ? col->width : 0;
+}
+
 const TableDef &schemaTable(const QString &name)
 {
     const TableDef *table = findSchemaTable(name);

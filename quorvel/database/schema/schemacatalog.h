@@ -19,4 +19,8 @@ const TableDef *findSchemaTable(const QString &name);
 /// The table of that name; the name must be one of the schema's (checked in debug builds).
 const TableDef &schemaTable(const QString &name);
 
+/// The most characters a text column holds (its width), for limiting the edits that fill it;
+/// 0 when the column has no limit (long text), is no text column, or is unknown.
+int maxLengthOf(const QString &table, const QString &column);
+
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace quorvel {
@@ -24,5 +25,19 @@ bool replaceFileWithCopy(const QString &source, const QString &target, QString *
 /// when it is missing. The copy replaces any file that is there, whole or not at all. Returns
 /// false with *error set on failure.
 bool copyEmptyTemplateTo(const QString &templateFile, const QString &databaseFile, QString *error);
+
+/// True when there is no database at `path`: no file, or an empty one (left by a copy that was
+/// cut short, or by a user who emptied the file).
+bool isMissingDatabaseFile(const QString &path);
+
+/// Removes what an interrupted creation of `file` left in its folder: the temporary copies
+/// (".qvXXXXXX.tmp", or "<name>.XXXXXX.tmp" of the first release) and their SQLite journals, when last written before `olderThan` (a run
+/// busy with them now is left alone). Returns the number of files removed.
+int removeStaleTemporaries(const QString &file, const QDateTime &olderThan);
+
+/// Makes sure a single-user database is there: first clears stale temporaries of the template
+/// and the database, then copies the template over a missing or empty database file. Sets
+/// *created when it did. Returns false with *error set on failure.
+bool ensureDatabaseFile(const QString &templateFile, const QString &databaseFile, bool *created, QString *error);
 
 } // namespace quorvel

@@ -24,7 +24,42 @@ double current()
 {
     return currentText().toDouble();
 }
+QString indexRevisionItem()
+{
+    return u"IndexRevision"_s;
+}
+QString codeListRevisionItem()
+{
+    return u"CodeListRevision"_s;
+}
 } // namespace schemaversion
+
+namespace {
+
+void writeSetting(const Database &db, const QString &item, const QString &text)
+{
+    const int updated =
+        db.execute(u"update tb_conf set ItemV=? where GID=? and ItemID=?"_s, {text, schemaversion::group(), item});
+    if (updated > 0)
+        return;
+    db.execute(u"insert into tb_conf (GID, ItemID, ItemV) values (?, ?, ?)"_s, {schemaversion::group(), item, text});
+}
+
+} // namespace
+
+int readSchemaRevision(const Database &db, const QString &item)
+{
+    const QVariant value =
+        db.scalar(u"select ItemV from tb_conf where GID=? and ItemID=?"_s, {schemaversion::group(), item});
+    bool ok = false;
+    const int revision = value.toString().trimmed().toInt(&ok);
+    return ok ? revision : 0;
+}
+
+void writeSchemaRevision(const Database &db, const QString &item, int revision)
+{
+    writeSetting(db, item, QString::number(revision));
+}
 
 double readSchemaVersion(const Database &db)
 {
@@ -39,12 +74,7 @@ double readSchemaVersion(const Database &db)
 
 void writeSchemaVersion(const Database &db, const QString &versionText)
 {
-    const int updated = db.execute(u"update tb_conf set ItemV=? where GID=? and ItemID=?"_s,
-                                   {versionText, schemaversion::group(), schemaversion::item()});
-    if (updated > 0)
-        return;
-    db.execute(u"insert into tb_conf (GID, ItemID, ItemV) values (?, ?, ?)"_s,
-               {schemaversion::group(), schemaversion::item(), versionText});
+    writeSetting(db, schemaversion::item(), versionText);
 }
 
 } // namespace quorvel

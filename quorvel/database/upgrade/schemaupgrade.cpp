@@ -1,6 +1,9 @@
 #include "schemaupgrade.h"
 
 #include "database/database.h"
+#include "database/schema/codelistdata.h"
+#include "database/schema/ddlwriter.h"
+#include "database/schema/schemacatalog.h"
 #include "database/schema/schemaversion.h"
 #include "guardedstatement.h"
 #include "upgradestep.h"
@@ -57,6 +60,29 @@ void runStep(Database &db, const UpgradeStep &step, SchemaUpgradeReport &report)
     }
 }
 
+QStringList addMissingIndexes(Database &db)
+{
+    const QString item = schemaversion::indexRevisionItem();
+    if (readSchemaRevision(db, item) >= schemaversion::kIndexRevision)
+        return {};
+    const DdlWriter ddl(db.engine());
+    QStringList added;
+    Transaction tx(db);
+    for (const TableDef &table : schemaTables()) {
+        if (!db.tableExists(table.name))
+            continue;
+        for (const IndexDef &index : table.indexes) {
+            if (db.indexExists(index.name))
+                continue;
+            db.execute(ddl.createIndexIfMissing(table.name, index));
+            added << index.name;
+        }
+    }
+    writeSchemaRevision(db, item, schemaversion::kIndexRevision);
+    tx.commit();
+    return added;
+}
+
 } // namespace
 
 SchemaUpgradeReport runSchemaUpgrade(Database &db)
@@ -64,17 +90,19 @@ SchemaUpgradeReport runSchemaUpgrade(Database &db)
     SchemaUpgradeReport report;
     report.versionBefore = readSchemaVersion(db);
     report.versionAfter = report.versionBefore;
-    if (report.versionBefore >= schemaversion::current())
-        return report;
-
-    Transaction tx(db);
-    for (const UpgradeStep &step : schemaUpgradeSteps()) {
-        if (report.versionBefore < step.thresholdValue() && step.appliesTo(db.engine()))
-            runStep(db, step, report);
+    if (report.versionBefore < schemaversion::current()) {
+        Transaction tx(db);
+        for (const UpgradeStep &step : schemaUpgradeSteps()) {
+            if (report.versionBefore < step.thresholdValue() && step.appliesTo(db.engine()))
+                runStep(db, step, report);
+        }
+        writeSchemaVersion(db, schemaversion::currentText());
+        tx.commit();
+        report.versionAfter = schemaversion::current();
     }
-    writeSchemaVersion(db, schemaversion::currentText());
-    tx.commit();
-    report.versionAfter = schemaversion::current();
+    report.indexesAdded = addMissingIndexes(db);
+    if (db.tableExists(u"tb_DMJ"_s))
+        report.codesAdded = fillShippedCodeLists(db);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #include "categoryweightspage.h"
 
+#include "database/ui/columnlimits.h"
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@ CategoryWeightsPage::CategoryWeightsPage(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(QStringLiteral("类别%1：").arg(i + 1)), i, 0);
         m_names[i] = new QLineEdit;
+        limitToColumn(m_names[i], QStringLiteral("tb_cpb"), QStringLiteral("tbrlb%1").arg(i + 1));
         grid->addWidget(m_names[i], i, 1);
         grid->addWidget(new QLabel(QStringLiteral("权重：")), i, 2);
         m_weights[i] = new QLineEdit;

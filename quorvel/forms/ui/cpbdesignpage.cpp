@@ -152,8 +152,9 @@ void CpbDesignPage::deleteForm()
             return;
         if (!confirm(QStringLiteral("确认删除测评表?")))
             return;
+        const int neighbour = m_list->neighbourOf(id);
         deleteOrRetireForm(m_db, id);
-        reloadAndShow(0);
+        reloadAndShow(neighbour);
     });
 }
 

@@ -76,6 +76,22 @@ int CpbFormList::formCount() const
     return count;
 }
 
+int CpbFormList::neighbourOf(int id) const
+{
+    QList<int> ids;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *group = m_tree->topLevelItem(i);
+        for (int c = 0; c < group->childCount(); ++c)
+            ids << group->child(c)->data(0, kIdRole).toInt();
+    }
+    const qsizetype at = ids.indexOf(id);
+    if (at < 0)
+        return 0;
+    if (at + 1 < ids.size())
+        return ids.at(at + 1);
+    return at > 0 ? ids.at(at - 1) : 0;
+}
+
 bool CpbFormList::selectForm(int id)
 {
     if (id <= 0)

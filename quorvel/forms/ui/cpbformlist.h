@@ -26,6 +26,9 @@ public:
     int formCount() const;
     /// Makes a listed form current; false when it is not listed.
     bool selectForm(int id);
+    /// The form that becomes current when `id` leaves the list: the next one in list order
+    /// (across the method groups), else the one before it; 0 when there is none.
+    int neighbourOf(int id) const;
     QTreeWidget *tree() const { return m_tree; }
 
 Q_SIGNALS:

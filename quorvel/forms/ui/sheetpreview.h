@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+class QLabel;
+
 namespace quorvel {
 
 class Database;
@@ -16,8 +18,11 @@ class SheetPreview : public QScrollArea
 public:
     explicit SheetPreview(QWidget *parent = nullptr);
 
-    /// Releases the previous sheet and shows the form's; false when it cannot be built.
+    /// Releases the previous sheet and shows the form's; false when it cannot be built. A form
+    /// too large to draw shows why instead of the sheet.
     bool showForm(const Database &db, int formId);
+    /// The text shown in place of a sheet too large to draw; empty otherwise.
+    QString message() const;
     /// Releases the sheet and leaves the area empty.
     void clear();
     SheetWidget *sheet() const { return m_sheet; }
@@ -33,6 +38,7 @@ private:
     QWidget *m_canvas;
     QWidget *m_panel;
     SheetWidget *m_sheet;
+    QLabel *m_message;
 };
 
 } // namespace quorvel

@@ -19,10 +19,10 @@ SheetWidget::SheetWidget(QWidget *parent)
 
 SheetWidget::~SheetWidget() = default;
 
-bool SheetWidget::createForForm(const Database &db, int formId)
+bool SheetWidget::createForForm(const Database &db, int formId, QString *refusal)
 {
     release();
-    setModel(createSheet(db, formId));
+    setModel(createSheet(db, formId, refusal));
     return m_model != nullptr;
 }
 

@@ -25,7 +25,8 @@ public:
 
     /// Releases any previous sheet and builds the one of the form; false when the form does
     /// not exist or has no known layout (the widget is then empty). Database errors throw.
-    bool createForForm(const Database &db, int formId);
+    /// A sheet too large to draw is not built either; *refusal then says why.
+    bool createForForm(const Database &db, int formId, QString *refusal = nullptr);
     /// Takes a built sheet (releasing any previous one) and sizes the widget to it.
     void setModel(std::unique_ptr<SheetModel> model);
     /// The sheet, or null when released. Callers change names, header, marks through it and

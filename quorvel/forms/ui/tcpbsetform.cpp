@@ -1,5 +1,6 @@
 #include "tcpbsetform.h"
 
+#include "database/ui/columnlimits.h"
 #include "categoryweightspage.h"
 #include "core/ui/messages.h"
 #include "database/ui/changemessages.h"
@@ -61,6 +62,8 @@ TCpbSetForm::TCpbSetForm(Database &db, QWidget *parent)
     m_type->addItems(
         {QStringLiteral("干部民主测评"), QStringLiteral("领导班子民主测评"), QStringLiteral("领导班子民意调查")});
     fields->addRow(QStringLiteral("考核方法类别："), m_type);
+    limitToColumn(m_name, QStringLiteral("tb_cpb"), QStringLiteral("name"));
+    limitToColumn(m_title, QStringLiteral("tb_cpb"), QStringLiteral("title"));
     fields->addRow(QStringLiteral("测评表名称："), m_name);
     fields->addRow(QStringLiteral("显示标题："), m_title);
     basicLayout->addLayout(fields);

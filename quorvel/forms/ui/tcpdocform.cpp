@@ -139,8 +139,7 @@ void TCpDocForm::accept()
 
 void TCpDocForm::browse()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("Word 文档 (*.docx *.doc);;所有文件 (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Word 文档 (*.docx)"));
     if (!path.isEmpty())
         choosePath(path);
 }

@@ -1,5 +1,6 @@
 #include "tcpitemform.h"
 
+#include "database/ui/columnlimits.h"
 #include "enterfocus.h"
 
 #include <QDialogButtonBox>
@@ -56,6 +57,10 @@ TCpItemForm::TCpItemForm(QWidget *parent)
         m_grid->setItem(row, 1, new QTableWidgetItem);
         m_grid->setItem(row, 2, new QTableWidgetItem);
     }
+    // Every option meaning goes to one of idesc1-idesc4, all of one width.
+    m_grid->setItemDelegateForColumn(
+        1, new ColumnLengthDelegate(QStringLiteral("tb_cpbi"), QStringLiteral("idesc1"), m_grid));
+    limitToColumn(m_name, QStringLiteral("tb_cpbi"), QStringLiteral("cpi"));
     layout->addWidget(m_grid);
     connect(m_optionCount, &QSpinBox::valueChanged, this, &TCpItemForm::showOptionRows);
 

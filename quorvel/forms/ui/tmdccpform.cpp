@@ -1,5 +1,6 @@
 #include "tmdccpform.h"
 
+#include "database/ui/columnlimits.h"
 #include "categoryweightspage.h"
 #include "core/ui/messages.h"
 #include "database/ui/changemessages.h"
@@ -56,6 +57,7 @@ TMdcCpForm::TMdcCpForm(Database &db, QWidget *parent)
     for (int i = 0; i < 8; ++i) {
         grid->addWidget(new QLabel(QStringLiteral("等次%1").arg(i + 1)), i + 1, 0);
         m_descriptions[i] = new QLineEdit;
+        limitToColumn(m_descriptions[i], QStringLiteral("tb_cpbi"), QStringLiteral("cpi"));
         grid->addWidget(m_descriptions[i], i + 1, 1);
         m_scores[i] = new QDoubleSpinBox;
         m_scores[i]->setRange(-1000, 1000);

@@ -1,7 +1,9 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
+#include "app/tdbsetform.h"
 #include "database/connectionloss.h"
 
+#include <QLabel>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -41,6 +43,20 @@ TEST(ConnectionLoss, RecognisesLostServerConnectionsOnly)
     EXPECT_TRUE(isConnectionLoss(QStringLiteral("no connection to the server")));
     EXPECT_FALSE(isConnectionLoss(QStringLiteral("column \"xm\" does not exist")));
     EXPECT_FALSE(isConnectionLoss(QStringLiteral("duplicate key value violates unique constraint")));
+}
+
+// The server dialog shows the address format under the field. QUORVEL_SCREENSHOTS names a
+// folder to keep a picture of it.
+TEST(ServerDialog, ShowsTheAddressFormatUnderTheField)
+{
+    quorvel::TDbSetForm dialog;
+    const auto *hint = dialog.findChild<QLabel *>(QStringLiteral("serverHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->text().contains(QStringLiteral(":5432")));
+    dialog.show();
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (!folder.isEmpty())
+        dialog.grab().save(folder + QStringLiteral("/server-dialog.png"));
 }
 
 TEST(ConnectionLoss, ReconnectLoopAsksUntilAReopenSucceedsOrTheUserDeclines)

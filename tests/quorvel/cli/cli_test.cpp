@@ -3,6 +3,7 @@
 #include "legacyschema.h"
 #include "testdatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -121,4 +122,78 @@ TEST(QuorvelCli, InitOnAFreshServerDatabaseCreatesTheSchema)
     EXPECT_TRUE(scratch.db().columnExists(QStringLiteral("tb_CPS"), QStringLiteral("I100_4")));
     const CliResult again = runCli({QStringLiteral("--pg"), conn, QStringLiteral("upgrade")});
     EXPECT_EQ(again.out, QStringLiteral("2.27 -> 2.27"));
+}
+
+TEST(QuorvelCli, InitCreatesAMissingServerDatabaseAndSaysSo)
+{
+    if (qgetenv("QUORVEL_TEST_PG").isEmpty())
+        GTEST_SKIP() << "QUORVEL_TEST_PG is not set";
+    ConnectionSettings settings = test::testServerSettings();
+    settings.databaseName = QStringLiteral("qv_cli_new_%1").arg(QCoreApplication::applicationPid());
+    QString error;
+    auto maintenance = Database::open(test::testServerSettings(), &error);
+    ASSERT_TRUE(maintenance) << error.toStdString();
+    maintenance->execute(QStringLiteral("drop database if exists %1").arg(settings.databaseName));
+
+    const CliResult init = runCli({QStringLiteral("--pg"), connInfo(settings), QStringLiteral("init")});
+    ASSERT_EQ(init.status, 0) << init.err.toStdString();
+    EXPECT_EQ(init.out, QStringLiteral("Created the database %1.\n2.27").arg(settings.databaseName));
+    {
+        auto db = Database::open(settings, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        EXPECT_TRUE(db->tableExists(QStringLiteral("tb_cadre")));
+    }
+    const CliResult again = runCli({QStringLiteral("--pg"), connInfo(settings), QStringLiteral("init")});
+    EXPECT_EQ(again.out, QStringLiteral("2.27"));
+    maintenance->execute(QStringLiteral("drop database if exists %1 with (force)").arg(settings.databaseName));
+}
+
+TEST(QuorvelCli, HelpGoesToStdoutAndUsageErrorsNameTheirArgument)
+{
+    const CliResult help = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: quorvel-cli"))) << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+
+    QTemporaryDir dir;
+    const struct
+    {
+        QStringList arguments;
+        const char *firstErrorLine;
+    } cases[] = {
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("render-form"), QStringLiteral("abc"),
+          QStringLiteral("x.png")},
+         "render-form: the form id must be a number, not \"abc\""},
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("render-form"), QStringLiteral("1")},
+         "render-form needs a form id and a PNG file name"},
+        {{QStringLiteral("--frobnicate"), QStringLiteral("init")}, "Unknown option: --frobnicate"},
+        {{QStringLiteral("no-such-command")}, "Unknown command: no-such-command"},
+        {{}, "No command given."},
+        {{QStringLiteral("--data-dir")}, "--data-dir needs a value"},
+    };
+    for (const auto &c : cases) {
+        const CliResult result = runCli(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.firstErrorLine;
+        EXPECT_EQ(result.err.section(u'\n', 0, 0), QString::fromUtf8(c.firstErrorLine));
+    }
+}
+
+TEST(QuorvelCli, DataFolderComesFromQuorvelHomeAndFileErrorsNameTheFile)
+{
+    QTemporaryDir dir;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_HOME"), dir.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUORVEL_CLI_PATH), {QStringLiteral("init")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DB/cvkh.db"))));
+
+    // A form that does not exist, and a PNG in a folder that does not exist.
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("missing/sheet.png"));
+    const CliResult missingForm =
+        runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("render-form"), QStringLiteral("99"), out});
+    EXPECT_EQ(missingForm.status, 1);
+    EXPECT_TRUE(missingForm.err.contains(QStringLiteral("99"))) << missingForm.err.toStdString();
 }

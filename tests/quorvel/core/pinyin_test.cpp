@@ -38,6 +38,16 @@ TEST(PinyinFull, CutsToTwentyCharacters)
               QStringLiteral("YESSWLQBJSYESSWLQBJS"));
 }
 
+TEST(Gbk, StartUpCheckRefusesAMissingOrWrongEncoder)
+{
+    EXPECT_TRUE(checkGbkEncoder().ok);
+    for (const char *codec : {"NO-SUCH-CODEC", "ISO-8859-1", "UTF-8"}) {
+        const Outcome outcome = checkGbkEncoder(codec);
+        EXPECT_FALSE(outcome.ok) << codec;
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("GBK"))) << codec;
+    }
+}
+
 TEST(Gbk, EncodesChineseInTwoBytesAndUnmappableAsQuestionMark)
 {
     EXPECT_EQ(toGbk(QStringLiteral("张")), QByteArray("\xD5\xC5"));

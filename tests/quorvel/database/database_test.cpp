@@ -3,7 +3,9 @@
 #include "database/sqlfunctions.h"
 #include "testdatabase.h"
 
+#include <QDate>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,28 +67,77 @@ TEST_P(DatabaseTest, TransactionRollsBackUnlessCommitted)
     EXPECT_THROW(db.execute(QStringLiteral("insert into missing values (1)")), DbError);
 }
 
-TEST_P(DatabaseTest, AgeFollowsTheDayZeroArithmetic)
+// Completed years around birthdays, in the lists of both engines and in ageYears() alike.
+TEST_P(DatabaseTest, AgeIsThePersonsCompletedYears)
 {
     ScratchDatabase scratch(GetParam());
     Database &db = scratch.db();
     db.execute(QStringLiteral("create table c (csny date)"));
-    db.execute(QStringLiteral("insert into c (csny) values (?)"), {QDate(1970, 6, 15)});
-    const int age = db.scalar(QStringLiteral("select ") + Dialect(db.engine(), QDate(2010, 6, 15)).sqlAgeExpr()
-                              + QStringLiteral(" from c"))
-                        .toInt();
-    EXPECT_EQ(age, ageYears(QDate(2010, 6, 15), QDate(1970, 6, 15)));
+    const struct
+    {
+        QDate today, birth;
+        int years;
+    } cases[] = {
+        {{2010, 6, 15}, {1970, 6, 15}, 40}, // the birthday itself (day-zero arithmetic said 39)
+        {{2010, 6, 14}, {1970, 6, 15}, 39}, // the day before
+        {{2010, 6, 15}, {1970, 6, 13}, 40}, {{2010, 6, 15}, {1970, 7, 1}, 39},  {{2010, 1, 1}, {1969, 12, 31}, 40},
+        {{2011, 2, 28}, {1980, 2, 29}, 30}, // a leap-day birthday counts from 1 March
+        {{2011, 3, 1}, {1980, 2, 29}, 31},  {{2012, 2, 29}, {1980, 2, 29}, 32}, {{2010, 6, 15}, {2010, 6, 15}, 0},
+    };
+    for (const auto &c : cases) {
+        db.execute(QStringLiteral("delete from c"));
+        db.execute(QStringLiteral("insert into c (csny) values (?)"), {c.birth});
+        const int age = db.scalar(QStringLiteral("select ") + Dialect(db.engine(), c.today).sqlAgeExpr()
+                                  + QStringLiteral(" from c"))
+                            .toInt();
+        EXPECT_EQ(age, c.years) << c.birth.toString(Qt::ISODate).toStdString() << " on "
+                                << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(ageYears(c.today, c.birth), c.years) << c.birth.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A cadre link opens another system's database: it is read as it is, by a login that may not
+// create anything there, and nothing is created in it.
+TEST_P(DatabaseTest, LinkedDatabaseIsReadWithoutCreatingAnything)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    db.execute(QStringLiteral("create table tb_cadre (CadreID integer, xm text, mz text, csny date)"));
+    db.execute(QStringLiteral("insert into tb_cadre values (1, '甲', '', ?), (2, '乙', '汉族', ?)"),
+               {QDate(1970, 6, 15), QDate(1980, 1, 1)});
+    ConnectionSettings link = scratch.settings();
+    link.otherSystem = true;
+    if (db.engine() == DbEngine::Postgres) {
+        // As that system has it: none of our helper functions, and a reader without CREATE.
+        db.execute(QStringLiteral("drop function if exists Year(timestamp), Year(date), IsBlank(anyelement), "
+                                  "IsBlank(text), AgeYears(date, timestamp)"));
+        db.execute(QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname='qv_link_reader') "
+                                  "then create role qv_link_reader login; end if; end $$"));
+        db.execute(QStringLiteral("revoke create on schema public from public"));
+        db.execute(QStringLiteral("grant select on tb_cadre to qv_link_reader"));
+        link.user = QStringLiteral("qv_link_reader");
+        link.password.clear();
+    }
+    QString error;
+    auto linked = Database::open(link, &error, QDate(2010, 6, 15));
+    ASSERT_TRUE(linked) << error.toStdString();
+    QSqlQuery q =
+        linked->query(QStringLiteral("select xm,") + linked->dialect().sqlAgeExpr()
+                      + QStringLiteral("from tb_cadre where ") + linked->dialect().isBlank(QStringLiteral("mz")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("甲"));
+    EXPECT_EQ(q.value(1).toInt(), 40);
+    EXPECT_FALSE(q.next());
+    if (db.engine() == DbEngine::Postgres) {
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
+                                           "where n.nspname='public' and p.proname in ('year','isblank','ageyears')"))
+                      .toInt(),
+                  0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTest, ::testing::ValuesIn(quorvel::test::availableEngines()),
                          quorvel::test::engineName);
-
-TEST(AgeYears, CountsFromTheOldDayZero)
-{
-    // 14610 days after 1899-12-30 is 1939-12-31: the lists have always shown 39 here.
-    EXPECT_EQ(ageYears(QDate(2010, 6, 15), QDate(1970, 6, 15)), 39);
-    EXPECT_EQ(ageYears(QDate(2010, 6, 15), QDate(1970, 6, 13)), 40);
-    EXPECT_EQ(ageYears(QDate(2010, 6, 15), QDate(2010, 6, 15)), -1);
-}
 
 TEST(DatabaseOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone)
 {

@@ -91,9 +91,10 @@ TEST_P(DatabaseCommandsTest, MaintenanceCommandRunsTheRestAsOneStatement)
         runMaintenanceCommand(db, u"brindoxe\ninsert into tb_conf (GID, ItemID, ItemV)\nvalues ('a', 'b', 'c')"_s));
     EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='a'"_s).toString(), u"c"_s);
 
+    const int rows = db.scalar(u"select count(*) from tb_conf"_s).toInt();
     const Outcome refused = runMaintenanceCommand(db, u"brindoxx\ndelete from tb_conf"_s);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 2);
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), rows);
 
     EXPECT_THROW(runMaintenanceCommand(db, u"brindoxe\nselect * from no_such_table"_s), DbError);
 }

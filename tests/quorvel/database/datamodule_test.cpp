@@ -168,6 +168,44 @@ TEST_F(DataModuleFixture, EmptyServerSettingsTakeTheDefaults)
     EXPECT_EQ(remote.port, 6543);
 }
 
+// The server dialog's address: "host:port" in the forms users type, and a wrong port refused.
+TEST(ServerAddress, HostAndPortAsTyped)
+{
+    const struct
+    {
+        const char *text;
+        bool ok;
+        const char *host;
+        int port;
+    } cases[] = {
+        {"192.168.1.10", true, "192.168.1.10", 5432},
+        {"192.168.1.10:6543", true, "192.168.1.10", 6543},
+        {" db.example : 6543 ", true, "db.example", 6543},
+        {".", true, "", 5432},
+        {".:6000", true, "", 6000},
+        {"[fe80::1]:6000", true, "fe80::1", 6000},
+        {"fe80::1", true, "fe80::1", 5432},
+        {"/tmp/pg/socket:55444", true, "/tmp/pg/socket", 55444},
+        {"db.example:abc", false, "", 0},
+        {"db.example:0", false, "", 0},
+        {"db.example:70000", false, "", 0},
+        {":5432", false, "", 0},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const Outcome checked = ServerLogin::checkServerText(text);
+        EXPECT_EQ(checked.ok, c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(checked.message.isEmpty()) << c.text;
+            continue;
+        }
+        const ConnectionSettings s =
+            ServerLogin{text, QStringLiteral("u"), QString()}.settingsFor(QStringLiteral("cvkh"));
+        EXPECT_EQ(s.host, QString::fromLatin1(c.host)) << c.text;
+        EXPECT_EQ(s.port, c.port) << c.text;
+    }
+}
+
 TEST_F(DataModuleFixture, ServerPasswordNeverLandsInTheSettingsFile)
 {
     ServerLogin::store(QStringLiteral("srv"), QStringLiteral("admin"), QStringLiteral("s3cret!"));

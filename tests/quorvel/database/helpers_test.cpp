@@ -106,6 +106,23 @@ TEST_P(HelpersTest, ImportRowsGivesNewKeysInSourceOrder)
     EXPECT_EQ(map.newKeyOf(QStringLiteral("99")), QString());
 }
 
+TEST_P(HelpersTest, ImportRowsCancelsARowWithNothingToCopy)
+{
+    ScratchDatabase source(DbEngine::Sqlite);
+    createSchema(source.db());
+    // The middle row has only its key and nulls.
+    source.db().execute(QStringLiteral("insert into tb_department (ID,name,parentID) values (1,'甲',0),(2,null,null),"
+                                       "(3,'丙',0)"));
+    const int before = db().scalar(QStringLiteral("select count(*) from tb_department")).toInt();
+    const KeyMap map = ImportRows(source.db(), QStringLiteral("select * from tb_department order by ID"), db(),
+                                  QStringLiteral("tb_department"), QStringLiteral("ID"));
+    EXPECT_EQ(map.oldKeys, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(map.newKeys.size(), 2);
+    EXPECT_EQ(map.newKeyOf(QStringLiteral("2")), QString());
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from tb_department")).toInt(), before + 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from tb_department where name is null")).toInt(), 0);
+}
+
 TEST_P(HelpersTest, CodeListsFollowTheirParent)
 {
     db().execute(QStringLiteral(

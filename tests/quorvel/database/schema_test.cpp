@@ -6,10 +6,14 @@
 #include "testdatabase.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorvel;
 using namespace Qt::StringLiterals;
@@ -31,10 +35,40 @@ TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndTheVersionRow)
         for (qsizetype i = 0; i < stored.size(); ++i)
             EXPECT_EQ(stored[i].toLower(), table.columns[i].name.toLower()) << table.name.toStdString();
     }
-    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
     EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='考核系统' and ItemID='Version'"_s).toString(),
               u"2.27"_s);
     EXPECT_DOUBLE_EQ(readSchemaVersion(db), 2.27);
+}
+
+TEST_P(SchemaTest, NewDatabaseHasTheIndexesItsLookupsNeed)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    createSchema(db);
+    for (const TableDef &table : schemaTables()) {
+        for (const IndexDef &index : table.indexes)
+            EXPECT_TRUE(db.indexExists(index.name)) << index.name.toStdString();
+    }
+    // The lookups that scanned whole tables before.
+    const struct
+    {
+        const char16_t *table;
+        QStringList columns;
+    } lookups[] = {
+        {u"tb_cadre", {u"xm"_s}},
+        {u"tb_cadre", {u"classid"_s, u"py"_s}},
+        {u"tb_CPInput", {u"CPBYID"_s, u"ord"_s}},
+        {u"tb_conf", {u"GID"_s, u"ItemID"_s}},
+        {u"tb_cpbg", {u"bid"_s, u"ord"_s}},
+    };
+    for (const auto &lookup : lookups) {
+        const TableDef &table = schemaTable(QString::fromUtf16(lookup.table));
+        const bool indexed = std::any_of(table.indexes.cbegin(), table.indexes.cend(),
+                                         [&](const IndexDef &index) { return index.columns == lookup.columns; });
+        EXPECT_TRUE(indexed) << table.name.toStdString() << ' ' << lookup.columns.join(u',').toStdString();
+    }
+    EXPECT_EQ(readSchemaRevision(db, schemaversion::indexRevisionItem()), schemaversion::kIndexRevision);
 }
 
 TEST_P(SchemaTest, AutoKeysCaseInsensitiveNamesAndTypesWork)
@@ -148,4 +182,59 @@ TEST(EmptyTemplate, IsWrittenAsACompleteDatabase)
     EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.27);
     EXPECT_TRUE(db->columnExists(u"tb_querytemp"_s, u"resText"_s));
     EXPECT_EQ(db->scalar(u"select count(*) from tb_cadre"_s).toInt(), 0);
+}
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data, const QDateTime &modified = {})
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+    file.flush();
+    if (modified.isValid())
+        file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+TEST(DatabaseFile, InterruptedCreationsAreClearedAndAnEmptyFileCountsAsMissing)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(u"DB"_s);
+    QDir().mkpath(folder);
+    const QString templateFile = folder + u"/KhEmpty.db"_s;
+    const QString databaseFile = folder + u"/cvkh.db"_s;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    // Left by killed runs: temporary copies and a journal; one busy right now; two unrelated.
+    const QStringList stale{u"KhEmpty.db.a1B2c3.tmp"_s, u"KhEmpty.db.a1B2c3.tmp-journal"_s, u"cvkh.db.Zz9xY1.tmp"_s,
+                            u".qvAb12Cd.tmp"_s, u".qvAb12Cd.tmp-journal"_s};
+    for (const QString &name : stale)
+        writeFile(folder + u'/' + name, "x", old);
+    const QStringList kept{u"KhEmpty.db.fresh1.tmp"_s, u"KhEmpty.db.notes.txt"_s, u"other.db.a1B2c3.tmp"_s};
+    writeFile(folder + u'/' + kept[0], "x");
+    writeFile(folder + u'/' + kept[1], "x", old);
+    writeFile(folder + u'/' + kept[2], "x", old);
+    // An empty template and an empty database, as a cut-short copy leaves them.
+    writeFile(templateFile, {});
+    writeFile(databaseFile, {});
+
+    bool created = false;
+    QString error;
+    ASSERT_TRUE(ensureDatabaseFile(templateFile, databaseFile, &created, &error)) << error.toStdString();
+    EXPECT_TRUE(created);
+    for (const QString &name : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+    EXPECT_GT(QFileInfo(templateFile).size(), 0);
+    auto db = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    EXPECT_TRUE(db->tableExists(u"tb_conf"_s));
+    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.27);
+    db.reset();
+
+    // A database with data is never replaced.
+    ASSERT_TRUE(ensureDatabaseFile(templateFile, databaseFile, &created, &error)) << error.toStdString();
+    EXPECT_FALSE(created);
 }

@@ -72,12 +72,12 @@ TEST_P(SchemaUpgradeTest, DatabaseWithoutVersionRowRunsEveryStepOnceThenNone)
     }
     expectCurrentSchema(db);
     EXPECT_EQ(versionRow(db), u"2.27"_s);
-    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 
     const SchemaUpgradeReport second = runSchemaUpgrade(db);
     EXPECT_DOUBLE_EQ(second.versionBefore, 2.27);
     EXPECT_TRUE(second.stepsRun.isEmpty());
-    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 }
 
 TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
@@ -147,7 +147,7 @@ TEST_P(SchemaUpgradeTest, UncaughtErrorEndsTheUpgradeAndKeepsNothing)
     EXPECT_FALSE(db.tableExists(u"tb_ZHPJ"_s));
     EXPECT_FALSE(db.columnExists(u"tb_cps"_s, u"ActiveP"_s));
     // The connection is still usable afterwards.
-    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf"_s).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 }
 
 TEST_P(SchemaUpgradeTest, MustSucceedStepIsSkippedWhenItsColumnExists)
@@ -187,6 +187,34 @@ TEST_P(SchemaUpgradeTest, VersionTextIsReadAsANumber)
     db.execute(u"insert into tb_conf (GID, ItemID, ItemV) values ('考核系统', 'Version', '1.0')"_s);
     writeSchemaVersion(db, u"2.27"_s);
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemV='2.27'"_s).toInt(), 2);
+}
+
+TEST_P(SchemaUpgradeTest, CurrentDatabaseWithoutTheNewIndexesGetsThemOnce)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    createLegacySchema(db, u"2.27"_s);
+    // As the first release made them: without the indexes added since, and no revision row.
+    const QStringList later{u"IX_tb_cadre_xm"_s, u"IX_tb_cadre_classid"_s, u"IX_tb_CPInput_CPBYID"_s,
+                            u"IX_tb_conf_GID"_s};
+    for (const QString &index : later)
+        db.execute(u"drop index "_s + index);
+    db.execute(u"delete from tb_conf where ItemID=?"_s, {schemaversion::indexRevisionItem()});
+    db.execute(u"insert into tb_cadre (xm, classid) values ('张三', 0)"_s);
+
+    const SchemaUpgradeReport first = runSchemaUpgrade(db);
+    EXPECT_TRUE(first.stepsRun.isEmpty());
+    QStringList added = first.indexesAdded;
+    added.sort();
+    QStringList expected = later;
+    expected.sort();
+    EXPECT_EQ(added, expected);
+    for (const QString &index : later)
+        EXPECT_TRUE(db.indexExists(index)) << index.toStdString();
+    EXPECT_EQ(db.scalar(u"select count(*) from tb_cadre where xm='张三'"_s).toInt(), 1);
+
+    const SchemaUpgradeReport second = runSchemaUpgrade(db);
+    EXPECT_TRUE(second.indexesAdded.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::ValuesIn(quorvel::test::availableEngines()),

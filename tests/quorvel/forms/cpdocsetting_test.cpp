@@ -57,12 +57,14 @@ TEST_P(CpDocSettingTest, NewSettingStoresChosenDocumentAndTicks)
 
 TEST_P(CpDocSettingTest, ConfirmWithoutBrowsingKeepsDocumentAndUntickedCells)
 {
-    const QString path = writeFile(QStringLiteral("a.docx"), QByteArray("first"));
+    const QString path = writeFile(QStringLiteral("a.docx"), QByteArray("PK\x03\x04"
+                                                                        "first"));
     CpDocSetting setting = loadCpDocSetting(db, formId);
     setting.outSel = UnitPart | CategoriesPart | EvaluateesPart | IndicatorsPart;
     setting.dxPos = {4, 5, 6};
     ASSERT_TRUE(saveCpDocSetting(db, formId, setting, path, true).ok);
-    writeFile(QStringLiteral("a.docx"), QByteArray("changed on disk"));
+    writeFile(QStringLiteral("a.docx"), QByteArray("PK\x03\x04"
+                                                   "changed on disk"));
 
     // Re-opened: the path box shows the stored name; untick the evaluatees, move the unit cell.
     CpDocSetting reopened = loadCpDocSetting(db, formId);
@@ -75,7 +77,8 @@ TEST_P(CpDocSettingTest, ConfirmWithoutBrowsingKeepsDocumentAndUntickedCells)
     EXPECT_EQ(after.dxPos.text(), QStringLiteral("4-5-6"));
     EXPECT_EQ(after.dwPos.text(), QStringLiteral("7-1-1"));
     EXPECT_EQ(after.fName, QStringLiteral("a.docx"));
-    EXPECT_EQ(cpDocTemplateBytes(db, formId), QByteArray("first"));
+    EXPECT_EQ(cpDocTemplateBytes(db, formId), QByteArray("PK\x03\x04"
+                                                         "first"));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_cpbdoc")).toInt(), 1);
 }
 
@@ -92,6 +95,41 @@ TEST_P(CpDocSettingTest, EmptyPathRefusedMissingFileSavesTheRest)
     EXPECT_FALSE(stored.hasDocument);
     EXPECT_EQ(stored.outSel, 8);
     EXPECT_EQ(stored.xmPos.text(), QStringLiteral("2-2-2"));
+}
+
+// Only a .docx can be filled: a .doc, another file, or a .doc stored by an older version are
+// refused with the reason, and nothing is written.
+TEST_P(CpDocSettingTest, OnlyDocxTemplatesAreAccepted)
+{
+    CpDocSetting setting = loadCpDocSetting(db, formId);
+    setting.outSel = UnitPart;
+    const struct
+    {
+        const char16_t *name;
+        QByteArray bytes;
+        const char16_t *says;
+    } cases[] = {
+        {u"旧模板.doc", QByteArray("\xD0\xCF\x11\xE0old word"), u"另存为.docx"},
+        {u"模板.DOC", QByteArray("\xD0\xCF\x11\xE0old word"), u"另存为.docx"},
+        {u"模板.pdf", QByteArray("%PDF-1.4"), u"只能选择.docx"},
+        {u"改名.docx", QByteArray("not a zip"), u"不是有效的Word文档"},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QString::fromUtf16(c.name), c.bytes);
+        const Outcome outcome = saveCpDocSetting(db, formId, setting, path, true);
+        EXPECT_FALSE(outcome.ok) << path.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf16(c.says))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf16(c.name))) << outcome.message.toStdString();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_cpbdoc")).toInt(), 0);
+
+    // A .doc that an older version stored: confirming the dialog says what to do.
+    db.insert(QStringLiteral("tb_cpbdoc"), {QStringLiteral("cpbid"), QStringLiteral("fName"), QStringLiteral("outSel")},
+              {formId, QStringLiteral("老模板.doc"), 1}, QStringLiteral("id"));
+    const CpDocSetting old = loadCpDocSetting(db, formId);
+    const Outcome keep = saveCpDocSetting(db, formId, old, old.fName, false);
+    EXPECT_FALSE(keep.ok);
+    EXPECT_TRUE(keep.message.contains(QStringLiteral("另存为.docx"))) << keep.message.toStdString();
 }
 
 TEST(CellPos, ParseKeepsDefaultsForMissingParts)

@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/schema/schemacatalog.h"
 #include "forms/cpbremoval.h"
 #include "forms/cpdocsetting.h"
 #include "forms/ui/cpbdesignpage.h"
@@ -23,7 +24,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
+
+#include <memory>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -254,6 +258,41 @@ TEST_F(DesignerUiTest, PageAddsModifiesAndDeletesForms)
     EXPECT_EQ(told[0], QStringLiteral("请先选择或添加测评表。"));
 }
 
+// After "删除" the form that took the deleted one's place is current: the next in the list, or
+// the one before when the last was deleted.
+TEST_F(DesignerUiTest, DeleteKeepsTheNeighbourCurrent)
+{
+    for (const char16_t *name : {u"甲表", u"乙表", u"丙表", u"丁表"})
+        storeForm(db, 1, 1, {indicator(QStringLiteral("指标"))}, 6, QString::fromUtf16(name));
+    CpbDesignPage page(db);
+    page.confirm = [](const QString &) { return true; };
+    page.enterPage();
+    CpbFormList *list = page.navigationList();
+    const auto order = [&] {
+        QList<int> ids;
+        const QTreeWidget *tree = list->findChild<QTreeWidget *>();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                ids << tree->topLevelItem(i)
+                           ->child(c)
+                           ->data(0, Qt::UserRole + 1)
+                           .toInt(); // the list keeps the id there
+        }
+        return ids;
+    };
+    const QList<int> before = order();
+    ASSERT_EQ(before.size(), 4);
+    ASSERT_TRUE(list->selectForm(before[1]));
+    page.deleteForm();
+    EXPECT_EQ(list->currentFormId(), before[2]);
+    ASSERT_NE(page.preview()->sheet()->model(), nullptr);
+
+    ASSERT_TRUE(list->selectForm(before[3]));
+    page.deleteForm();
+    EXPECT_EQ(list->currentFormId(), before[2]);
+    EXPECT_EQ(order(), (QList<int>{before[0], before[2]}));
+}
+
 TEST_F(DesignerUiTest, HiddenExtendedCommandAddsAndListsExtendedForms)
 {
     CpbDesignPage page(db);
@@ -297,7 +336,8 @@ TEST_F(DesignerUiTest, TemplateDialogTicksEnableCellsAndKeepStoredDocument)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("docx bytes");
+        file.write("PK\x03\x04"
+                   "docx bytes");
     }
     {
         TCpDocForm dialog(db, id);
@@ -316,6 +356,33 @@ TEST_F(DesignerUiTest, TemplateDialogTicksEnableCellsAndKeepStoredDocument)
     EXPECT_EQ(reopened.cellBoxes(5)[0]->value(), 3);
     reopened.partBox(0)->setChecked(true);
     ASSERT_TRUE(reopened.save().ok); // "确定" without browsing
-    EXPECT_EQ(cpDocTemplateBytes(db, id), QByteArray("docx bytes"));
+    EXPECT_EQ(cpDocTemplateBytes(db, id), QByteArray("PK\x03\x04"
+                                                     "docx bytes"));
     EXPECT_EQ(loadCpDocSetting(db, id).outSel, 5);
+}
+
+// Edits take no more characters than their columns hold: PostgreSQL would refuse the save.
+TEST(ColumnLimits, SchemaWidthsLimitTheDesignersEdits)
+{
+    const struct
+    {
+        const char *table, *column;
+        int length;
+    } cases[] = {{"tb_cpbi", "idesc1", 50}, {"tb_CPBI", "IDESC4", 50}, {"tb_cp", "tbrlb6", 50},
+                 {"tb_wjdc", "title", 255}, {"tb_cadre", "xm", 0},     {"tb_cpbi", "ifz1", 0},
+                 {"tb_none", "x", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(maxLengthOf(QString::fromLatin1(c.table), QString::fromLatin1(c.column)), c.length) << c.column;
+
+    TCpItemForm form;
+    auto *grid = form.findChild<QTableWidget *>();
+    ASSERT_TRUE(grid);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        grid->itemDelegateForColumn(1)->createEditor(grid->viewport(), option, grid->model()->index(0, 1)));
+    auto *line = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->maxLength(), 50);
+    line->setText(QString(60, u'优'));
+    EXPECT_EQ(line->text().size(), 50);
 }

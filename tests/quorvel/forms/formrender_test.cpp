@@ -54,6 +54,35 @@ TEST_P(FormRenderTest, EveryLayoutDrawsToPng)
     }
 }
 
+TEST_P(FormRenderTest, AFileThatCannotBeWrittenIsNamed)
+{
+    FormDatabase base(GetParam());
+    const SampleForms forms = storeSampleForms(base.db());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/sheet.png"));
+    QString error;
+    EXPECT_FALSE(renderFormToPng(base.db(), forms.gbcp, path, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+}
+
+TEST_P(FormRenderTest, AFormTooLargeToDrawIsRefusedAndWritesNothing)
+{
+    FormDatabase base(GetParam());
+    const SampleForms forms = storeSampleForms(base.db());
+    Transaction tx(base.db());
+    for (int i = 0; i < 5000; ++i) {
+        base.db().execute(QStringLiteral("insert into tb_cpbi (bid, cpgId, cpi, itemnum, ord) values (?, 0, ?, 4, ?)"),
+                          {forms.gbcp, QStringLiteral("指标%1").arg(i), 1000 + i});
+    }
+    tx.commit();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.png"));
+    QString error;
+    EXPECT_FALSE(renderFormToPng(base.db(), forms.gbcp, path, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("测评表过大"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FormRenderTest, ::testing::ValuesIn(availableEngines()), engineName);
 
 TEST(FormRender, MissingFormIsAnErrorAndWritesNothing)

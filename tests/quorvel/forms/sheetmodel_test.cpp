@@ -266,3 +266,30 @@ TEST(SheetModel, HeaderAndNamesFromTheFormThenFromSetHeader)
     EXPECT_TRUE(extended->unitText().isEmpty());
     EXPECT_TRUE(extended->categoryNames()[0].isEmpty());
 }
+
+// What a form holds beyond what a sheet can show is refused before anything is drawn.
+TEST(SheetSize, FormsBeyondTheLimitsAreRefusedWithTheReason)
+{
+    const struct
+    {
+        int indicators;
+        int places;
+        bool ok;
+        const char16_t *mentions;
+    } cases[] = {
+        {100, 6, true, u""},
+        {200, 50, true, u""},
+        {201, 1, false, u"201个指标"},
+        {100000, 6, false, u"指标"},
+        {10, 201, false, u"201个测评对象"},
+        {100, 101, false, u"评分位置"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = checkSheetSize(sourceOf(1, 1, c.places, std::vector<int>(size_t(c.indicators), 4)));
+        EXPECT_EQ(outcome.ok, c.ok) << c.indicators << 'x' << c.places;
+        if (!c.ok) {
+            EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("测评表过大"))) << outcome.message.toStdString();
+            EXPECT_TRUE(outcome.message.contains(QString::fromUtf16(c.mentions))) << outcome.message.toStdString();
+        }
+    }
+}

@@ -203,3 +203,16 @@ TEST_F(SheetWidgetTest, PreviewCentresTheSheetAndReleases)
     EXPECT_FALSE(preview.showForm(base.db(), 9999));
     EXPECT_EQ(preview.sheet()->model(), nullptr);
 }
+
+TEST_F(SheetWidgetTest, PreviewSaysWhyAFormTooLargeIsNotDrawn)
+{
+    base.db().execute(QStringLiteral("update tb_cpb set mNum=? where id=?"), {5000, forms.gbcp});
+    SheetPreview preview;
+    preview.resize(800, 600);
+    preview.show();
+    EXPECT_FALSE(preview.showForm(base.db(), forms.gbcp));
+    EXPECT_EQ(preview.sheet()->model(), nullptr);
+    EXPECT_TRUE(preview.message().startsWith(QStringLiteral("测评表过大"))) << preview.message().toStdString();
+    ASSERT_TRUE(preview.showForm(base.db(), forms.mydc));
+    EXPECT_TRUE(preview.message().isEmpty());
+}

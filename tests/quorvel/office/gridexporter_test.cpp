@@ -1,8 +1,11 @@
+#include "core/atomicsavefile.h"
 #include "core/office/gridexporter.h"
 #include "core/office/spreadsheetreader.h"
 #include "testzip.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,6 +172,52 @@ TEST(GridExporter, ReplacesFilesWholeAndReportsFailures)
     EXPECT_FALSE(exporter.errorString().isEmpty());
     ASSERT_TRUE(reader.open(path)); // the earlier file is untouched
     EXPECT_EQ(reader.cellText(2, 1), QStringLiteral("王五"));
+}
+
+// Names as long as the file system allows (255 bytes) save too: the temporary file beside the
+// target has a short name of its own, and nothing of it stays behind.
+TEST(GridExporter, SavesUnderNamesOfUpTo255Bytes)
+{
+    QTemporaryDir dir;
+    GridDescription grid;
+    grid.addColumn(QStringLiteral("姓名"));
+    grid.rows.append({QStringLiteral("王五")});
+    for (int bytes : {244, 250, 255}) {
+        // Chinese characters take three bytes each; Latin letters fill up the rest.
+        const int chinese = (bytes - 5) / 3 - 2;
+        const QString name =
+            QString(chinese, QChar(u'名')) + QString(bytes - 5 - chinese * 3, u'a') + QStringLiteral(".xlsx");
+        ASSERT_EQ(name.toUtf8().size(), bytes);
+        const QString path = dir.filePath(name);
+        GridExporter exporter;
+        ASSERT_TRUE(exporter.write(grid, path)) << bytes << ' ' << exporter.errorString().toStdString();
+        ASSERT_TRUE(exporter.write(grid, path)) << "replacing, " << bytes;
+        SpreadsheetReader reader;
+        ASSERT_TRUE(reader.open(path)) << bytes;
+        EXPECT_EQ(reader.cellText(2, 1), QStringLiteral("王五"));
+        EXPECT_TRUE(QFile::remove(path));
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << bytes;
+    }
+}
+
+TEST(AtomicSaveFile, KeepsTheTargetWhenNotCommittedAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(250, u'a') + QStringLiteral(".txt"));
+    ASSERT_TRUE(writeFile(path, "old"));
+    {
+        quorvel::AtomicSaveFile file(path);
+        ASSERT_TRUE(file.open()) << file.errorString().toStdString();
+        EXPECT_LE(QFileInfo(file.temporaryPath()).fileName().size(), 13);
+        file.device().write("new");
+    } // dropped without commit
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    quorvel::AtomicSaveFile file(path);
+    ASSERT_TRUE(file.open());
+    file.device().write("new");
+    ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+    EXPECT_EQ(readFile(path), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(GridExporter, GivesFileNamesTheXlsxSuffix)

@@ -153,7 +153,7 @@ TEST_P(CadreSheetImportTest, ImportsChineseTextEmptyCellsAndMonthTexts)
             {s(u"张三"), s(u"男"), s(u"1975.03"), s(u"汉族"), s(u"大学"), QString(), QString(), s(u"2010-10")},
             {QString(), s(u"女"), s(u"1980.01"), s(u"回族"), QString(), QString(), QString(),
              QString()}, // no name: skipped
-            {s(u"  李四 "), QString(), s(u"1980年"), QString(), s(u"大专"), s(u"研究生"), s(u"中央党校 "), QString()},
+            {s(u"  李四 "), QString(), QString(), QString(), s(u"大专"), s(u"研究生"), s(u"中央党校 "), QString()},
         });
     const Outcome outcome = CadreSheetImport::run(db(),
                                                   request(path,
@@ -182,8 +182,8 @@ TEST_P(CadreSheetImportTest, ImportsChineseTextEmptyCellsAndMonthTexts)
     EXPECT_EQ(value(QStringLiteral("py"), s(u"张三")).toString(), QStringLiteral("ZS"));
     EXPECT_EQ(value(QStringLiteral("classid"), s(u"张三")).toInt(), 0);
 
-    // The name is trimmed; empty cells store empty text; a month text that is not one stores
-    // empty text and no date; in-service education wins.
+    // The name is trimmed; empty cells store empty text, an empty month cell no date either;
+    // in-service education wins.
     EXPECT_EQ(value(QStringLiteral("xb"), s(u"李四")).toString(), QString());
     EXPECT_FALSE(value(QStringLiteral("xb"), s(u"李四")).isNull());
     EXPECT_EQ(value(QStringLiteral("csnyStr"), s(u"李四")).toString(), QString());
@@ -222,6 +222,51 @@ TEST_P(CadreSheetImportTest, ExistingNameUpdatesThatPersonEvenTwiceInOneFile)
     EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre where xm=? and classid=0 and xrz=?"),
                     {s(u"李四"), s(u"科员")}),
               1);
+}
+
+TEST_P(CadreSheetImportTest, NewNameTwiceInOneFileAddsOnePersonTheSecondRowUpdates)
+{
+    const QString path = writeSheet({s(u"姓名"), s(u"现任职务")}, {
+                                                                      {s(u"王五"), s(u"科员")},
+                                                                      {s(u"赵六"), s(u"科员")},
+                                                                      {s(u"王五"), s(u"副科长")},
+                                                                  });
+    const Outcome outcome = CadreSheetImport::run(db(), request(path, {{u"现任职务", 2}}), progress);
+
+    ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre where xm=?"), {s(u"王五")}), 1);
+    EXPECT_EQ(value(QStringLiteral("xrz"), s(u"王五")).toString(), s(u"副科长"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre"), {}), 2);
+}
+
+TEST_P(CadreSheetImportTest, MonthsInCommonFormsAreReadAndAnUnreadableOneRefusesTheFile)
+{
+    const QString path = writeSheet({s(u"姓名"), s(u"出生年月")}, {
+                                                                      {s(u"甲"), s(u"1980/03")},
+                                                                      {s(u"乙"), s(u"1981-04")},
+                                                                      {s(u"丙"), s(u"1982年5月")},
+                                                                      {s(u"丁"), QString()},
+                                                                  });
+    const Outcome outcome = CadreSheetImport::run(db(), request(path, {{u"出生年月", 2}}), progress);
+    ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_EQ(value(QStringLiteral("csnyStr"), s(u"甲")).toString(), s(u"1980.03"));
+    EXPECT_EQ(value(QStringLiteral("csnyStr"), s(u"乙")).toString(), s(u"1981.04"));
+    EXPECT_EQ(value(QStringLiteral("csnyStr"), s(u"丙")).toString(), s(u"1982.5"));
+    EXPECT_EQ(value(QStringLiteral("csny"), s(u"丙")).toDate(), QDate(1982, 5, 1));
+
+    // A cell that is no month keeps the stored month and names its row.
+    const QString bad = writeSheet({s(u"姓名"), s(u"出生年月")},
+                                   {
+                                       {s(u"乙"), s(u"1981.05")},
+                                       {s(u"甲"), s(u"八〇年三月")},
+                                   },
+                                   QStringLiteral("bad.xlsx"));
+    const Outcome refused = CadreSheetImport::run(db(), request(bad, {{u"出生年月", 2}}), progress);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.message.startsWith(s(u"第3行（甲）"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(s(u"八〇年三月"))) << refused.message.toStdString();
+    EXPECT_EQ(value(QStringLiteral("csnyStr"), s(u"甲")).toString(), s(u"1980.03"));
+    EXPECT_EQ(value(QStringLiteral("csnyStr"), s(u"乙")).toString(), s(u"1981.04"));
 }
 
 TEST_P(CadreSheetImportTest, UnitGetsEachPersonOnceAfterItsLastOrder)
