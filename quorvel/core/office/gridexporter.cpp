@@ -56,6 +56,149 @@ struct WorkbookCloser
     ~WorkbookCloser() { close(); }
 };
 
+lxw_format *headerFormat(lxw_workbook *workbook)
+{
+    lxw_format *format = workbook_add_format(workbook);
+    format_set_bold(format);
+    format_set_align(format, LXW_ALIGN_CENTER);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(format);
+    format_set_border(format, LXW_BORDER_THIN);
+    return format;
+}
+
+// One cell of text, or a merged range holding it.
+void writeHeaderCell(lxw_worksheet *sheet, lxw_format *format, int top, int left, int bottom, int right,
+                     const QString &text)
+{
+    const QByteArray caption = cellBytes(text);
+    if (top == bottom && left == right)
+        worksheet_write_string(sheet, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(left), caption.constData(),
+                               format);
+    else
+        worksheet_merge_range(sheet, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(left),
+                              static_cast<lxw_row_t>(bottom), static_cast<lxw_col_t>(right), caption.constData(),
+                              format);
+}
+
+// Header: bands first, then each column's caption reaching up through the band rows that no
+// band covers above it.
+void writeHeader(lxw_worksheet *sheet, lxw_format *format, const GridDescription &grid)
+{
+    const int columnCount = static_cast<int>(grid.columns.size());
+    const int bandRows = grid.bandRowCount();
+    const int captionRow = bandRows;
+    std::vector<std::vector<bool>> covered(static_cast<size_t>(bandRows + 1),
+                                           std::vector<bool>(static_cast<size_t>(columnCount), false));
+    for (const GridDescription::Band &band : grid.bands) {
+        const int first = std::clamp(band.firstColumn, 0, columnCount - 1);
+        const int last = std::clamp(band.firstColumn + std::max(band.columnCount, 1) - 1, first, columnCount - 1);
+        const int top = std::clamp(band.level, 0, bandRows - 1);
+        const int bottom = std::clamp(band.level + std::max(band.rowSpan, 1) - 1, top, captionRow);
+        writeHeaderCell(sheet, format, top, first, bottom, last, band.caption);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = first; column <= last; ++column)
+                covered[static_cast<size_t>(row)][static_cast<size_t>(column)] = true;
+        }
+    }
+    for (int column = 0; column < columnCount; ++column) {
+        if (covered[static_cast<size_t>(captionRow)][static_cast<size_t>(column)])
+            continue;
+        int top = captionRow;
+        while (top > 0 && !covered[static_cast<size_t>(top - 1)][static_cast<size_t>(column)])
+            --top;
+        writeHeaderCell(sheet, format, top, column, captionRow, column, grid.columns.at(column).caption);
+    }
+}
+
+// A column is written as numbers only when every cell it shows reads as one, so a column keeps
+// one kind of cell (months such as "1970.05" next to "1970.10" stay text together).
+std::vector<bool> numericColumns(const GridDescription &grid)
+{
+    const int columnCount = static_cast<int>(grid.columns.size());
+    std::vector<bool> numeric(static_cast<size_t>(columnCount), true);
+    for (int column = 0; column < columnCount; ++column)
+        numeric[static_cast<size_t>(column)] = !grid.columns.at(column).textOnly;
+    for (const QStringList &row : grid.rows) {
+        const int cells = std::min(columnCount, static_cast<int>(row.size()));
+        for (int column = 0; column < cells; ++column) {
+            double number = 0;
+            if (numeric[static_cast<size_t>(column)] && !row.at(column).isEmpty()
+                && !GridExporter::readsAsNumber(row.at(column), &number))
+                numeric[static_cast<size_t>(column)] = false;
+        }
+    }
+    return numeric;
+}
+
+void writeBodyCell(lxw_worksheet *sheet, lxw_row_t row, int column, const QString &text, bool numericColumn)
+{
+    double number = 0;
+    if (numericColumn && GridExporter::readsAsNumber(text, &number)) {
+        worksheet_write_number(sheet, row, static_cast<lxw_col_t>(column), number, nullptr);
+    } else {
+        const QByteArray bytes = cellBytes(text);
+        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), bytes.constData(), nullptr);
+    }
+}
+
+// Writes the rows below the header; returns the display width each column needs (captions and
+// the first 1000 rows).
+std::vector<int> writeBody(lxw_worksheet *sheet, const GridDescription &grid, const std::vector<bool> &numeric)
+{
+    const int columnCount = static_cast<int>(grid.columns.size());
+    const int headerRows = grid.bandRowCount() + 1;
+    std::vector<int> widths(static_cast<size_t>(columnCount), 0);
+    for (int column = 0; column < columnCount; ++column)
+        widths[static_cast<size_t>(column)] = displayWidth(grid.columns.at(column).caption);
+    for (qsizetype rowIndex = 0; rowIndex < grid.rows.size(); ++rowIndex) {
+        const QStringList &row = grid.rows.at(rowIndex);
+        const auto sheetRow = static_cast<lxw_row_t>(headerRows + rowIndex);
+        const int cells = std::min(columnCount, static_cast<int>(row.size()));
+        for (int column = 0; column < cells; ++column) {
+            const QString &text = row.at(column);
+            if (text.isEmpty())
+                continue;
+            if (rowIndex < 1000)
+                widths[static_cast<size_t>(column)] = std::max(widths[static_cast<size_t>(column)], displayWidth(text));
+            writeBodyCell(sheet, sheetRow, column, text, numeric[static_cast<size_t>(column)]);
+        }
+    }
+    return widths;
+}
+
+// Merged body cells keep the text of their top-left cell.
+void writeMerges(lxw_worksheet *sheet, const GridDescription &grid, const std::vector<bool> &numeric)
+{
+    const int columnCount = static_cast<int>(grid.columns.size());
+    const int headerRows = grid.bandRowCount() + 1;
+    for (const GridDescription::Merge &merge : grid.merges) {
+        if (merge.row < 0 || merge.column < 0 || merge.row >= grid.rows.size() || merge.column >= columnCount
+            || (merge.rowCount <= 1 && merge.columnCount <= 1))
+            continue;
+        const int lastRow =
+            std::min<int>(merge.row + std::max(merge.rowCount, 1), static_cast<int>(grid.rows.size())) - 1;
+        const int lastColumn = std::min(merge.column + std::max(merge.columnCount, 1), columnCount) - 1;
+        const QStringList &row = grid.rows.at(merge.row);
+        const QString text = merge.column < row.size() ? row.at(merge.column) : QString();
+        const auto top = static_cast<lxw_row_t>(headerRows + merge.row);
+        worksheet_merge_range(sheet, top, static_cast<lxw_col_t>(merge.column),
+                              static_cast<lxw_row_t>(headerRows + lastRow), static_cast<lxw_col_t>(lastColumn), "",
+                              nullptr);
+        writeBodyCell(sheet, top, merge.column, text, numeric[static_cast<size_t>(merge.column)]);
+    }
+}
+
+// A column's given width, else what its texts need (between 6 and 50 characters).
+void setColumnWidths(lxw_worksheet *sheet, const GridDescription &grid, const std::vector<int> &widths)
+{
+    for (int column = 0; column < static_cast<int>(grid.columns.size()); ++column) {
+        const double given = grid.columns.at(column).width;
+        const double width = given > 0 ? given : std::clamp(widths[static_cast<size_t>(column)] + 2, 6, 50);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
+    }
+}
+
 } // namespace
 
 bool GridExporter::fail(const QString &message)
@@ -123,9 +266,7 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
     m_error.clear();
     const QString shown = QDir::toNativeSeparators(path);
     const int columnCount = static_cast<int>(grid.columns.size());
-    const int bandRows = grid.bandRowCount();
-    const int captionRow = bandRows;
-    const int headerRows = bandRows + 1;
+    const int headerRows = grid.bandRowCount() + 1;
     if (columnCount == 0)
         return fail(QStringLiteral("表格中没有可导出的列。"));
     if (columnCount > maxSheetColumns || grid.rows.size() + headerRows > maxSheetRows)
@@ -150,117 +291,11 @@ bool GridExporter::write(const GridDescription &grid, const QString &path)
     const QByteArray sheetName = sheetNameFor(grid.sheetName).toUtf8();
     lxw_worksheet *sheet = workbook_add_worksheet(book.workbook, sheetName.constData());
 
-    lxw_format *headerFormat = workbook_add_format(book.workbook);
-    format_set_bold(headerFormat);
-    format_set_align(headerFormat, LXW_ALIGN_CENTER);
-    format_set_align(headerFormat, LXW_ALIGN_VERTICAL_CENTER);
-    format_set_text_wrap(headerFormat);
-    format_set_border(headerFormat, LXW_BORDER_THIN);
-
-    // Header: bands first, marking which header cells they cover.
-    std::vector<std::vector<bool>> covered(static_cast<size_t>(headerRows),
-                                           std::vector<bool>(static_cast<size_t>(columnCount), false));
-    for (const GridDescription::Band &band : grid.bands) {
-        const int first = std::clamp(band.firstColumn, 0, columnCount - 1);
-        const int last = std::clamp(band.firstColumn + std::max(band.columnCount, 1) - 1, first, columnCount - 1);
-        const int top = std::clamp(band.level, 0, bandRows - 1);
-        const int bottom = std::clamp(band.level + std::max(band.rowSpan, 1) - 1, top, captionRow);
-        const QByteArray caption = cellBytes(band.caption);
-        if (first == last && top == bottom)
-            worksheet_write_string(sheet, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(first),
-                                   caption.constData(), headerFormat);
-        else
-            worksheet_merge_range(sheet, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(first),
-                                  static_cast<lxw_row_t>(bottom), static_cast<lxw_col_t>(last), caption.constData(),
-                                  headerFormat);
-        for (int row = top; row <= bottom; ++row) {
-            for (int column = first; column <= last; ++column)
-                covered[static_cast<size_t>(row)][static_cast<size_t>(column)] = true;
-        }
-    }
-    for (int column = 0; column < columnCount; ++column) {
-        if (covered[static_cast<size_t>(captionRow)][static_cast<size_t>(column)])
-            continue;
-        int top = captionRow;
-        while (top > 0 && !covered[static_cast<size_t>(top - 1)][static_cast<size_t>(column)])
-            --top;
-        const QByteArray caption = cellBytes(grid.columns.at(column).caption);
-        if (top == captionRow)
-            worksheet_write_string(sheet, static_cast<lxw_row_t>(captionRow), static_cast<lxw_col_t>(column),
-                                   caption.constData(), headerFormat);
-        else
-            worksheet_merge_range(sheet, static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(column),
-                                  static_cast<lxw_row_t>(captionRow), static_cast<lxw_col_t>(column),
-                                  caption.constData(), headerFormat);
-    }
-
-    // A column is written as numbers only when every cell it shows reads as
-    // one, so a column keeps one kind of cell (months such as "1970.05" next
-    // to "1970.10" stay text together).
-    std::vector<bool> numeric(static_cast<size_t>(columnCount), true);
-    for (int column = 0; column < columnCount; ++column)
-        numeric[static_cast<size_t>(column)] = !grid.columns.at(column).textOnly;
-    for (const QStringList &row : grid.rows) {
-        const int cells = std::min(columnCount, static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column) {
-            double number = 0;
-            if (numeric[static_cast<size_t>(column)] && !row.at(column).isEmpty()
-                && !readsAsNumber(row.at(column), &number))
-                numeric[static_cast<size_t>(column)] = false;
-        }
-    }
-
-    // Body.
-    std::vector<int> widths(static_cast<size_t>(columnCount), 0);
-    for (int column = 0; column < columnCount; ++column)
-        widths[static_cast<size_t>(column)] = displayWidth(grid.columns.at(column).caption);
-    QByteArray bytes;
-    for (qsizetype rowIndex = 0; rowIndex < grid.rows.size(); ++rowIndex) {
-        const QStringList &row = grid.rows.at(rowIndex);
-        const auto sheetRow = static_cast<lxw_row_t>(headerRows + rowIndex);
-        const int cells = std::min(columnCount, static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column) {
-            const QString &text = row.at(column);
-            if (text.isEmpty())
-                continue;
-            if (rowIndex < 1000)
-                widths[static_cast<size_t>(column)] = std::max(widths[static_cast<size_t>(column)], displayWidth(text));
-            double number = 0;
-            if (numeric[static_cast<size_t>(column)] && readsAsNumber(text, &number)) {
-                worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(column), number, nullptr);
-            } else {
-                bytes = cellBytes(text);
-                worksheet_write_string(sheet, sheetRow, static_cast<lxw_col_t>(column), bytes.constData(), nullptr);
-            }
-        }
-    }
-    for (const GridDescription::Merge &merge : grid.merges) {
-        if (merge.row < 0 || merge.column < 0 || merge.row >= grid.rows.size() || merge.column >= columnCount
-            || (merge.rowCount <= 1 && merge.columnCount <= 1))
-            continue;
-        const int lastRow =
-            std::min<int>(merge.row + std::max(merge.rowCount, 1), static_cast<int>(grid.rows.size())) - 1;
-        const int lastColumn = std::min(merge.column + std::max(merge.columnCount, 1), columnCount) - 1;
-        const QStringList &row = grid.rows.at(merge.row);
-        const QString text = merge.column < row.size() ? row.at(merge.column) : QString();
-        const auto top = static_cast<lxw_row_t>(headerRows + merge.row);
-        worksheet_merge_range(sheet, top, static_cast<lxw_col_t>(merge.column),
-                              static_cast<lxw_row_t>(headerRows + lastRow), static_cast<lxw_col_t>(lastColumn), "",
-                              nullptr);
-        double number = 0;
-        if (numeric[static_cast<size_t>(merge.column)] && readsAsNumber(text, &number)) {
-            worksheet_write_number(sheet, top, static_cast<lxw_col_t>(merge.column), number, nullptr);
-        } else {
-            bytes = cellBytes(text);
-            worksheet_write_string(sheet, top, static_cast<lxw_col_t>(merge.column), bytes.constData(), nullptr);
-        }
-    }
-
-    for (int column = 0; column < columnCount; ++column) {
-        const double given = grid.columns.at(column).width;
-        const double width = given > 0 ? given : std::clamp(widths[static_cast<size_t>(column)] + 2, 6, 50);
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
-    }
+    writeHeader(sheet, headerFormat(book.workbook), grid);
+    const std::vector<bool> numeric = numericColumns(grid);
+    const std::vector<int> widths = writeBody(sheet, grid, numeric);
+    writeMerges(sheet, grid, numeric);
+    setColumnWidths(sheet, grid, widths);
     worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(headerRows), 0);
 
     const lxw_error closed = book.close();
