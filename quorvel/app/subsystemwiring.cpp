@@ -6,6 +6,8 @@
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
+#include "questionnaire/ui/questionnairelist.h"
+#include "questionnaire/ui/questionnairepage.h"
 #include "shell/excel/ui/exportcadregrid.h"
 #include "shell/excel/ui/texcelform.h"
 #include "shell/ui/cadrepage.h"
@@ -69,6 +71,18 @@ void wireFormDesigner(TMainForm &mainForm, TDataM &data)
     mainForm.setGroupContent(QStringLiteral("测评表设计"), page->navigationList());
 }
 
+void wireQuestionnaires(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new QuestionnairePage(data.main());
+    mainForm.setPage(QStringLiteral("cxTabSheet1"), page);
+    mainForm.setGroupContent(QStringLiteral("问卷调查"), page->navigationList());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](const QString &group) {
+        if (group == u"问卷调查")
+            page->enterPage();
+    });
+    page->enterPage();
+}
+
 } // namespace
 
 void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
@@ -77,6 +91,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireDatabaseCommands(mainForm, data, netEdition);
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
+    wireQuestionnaires(mainForm, data);
 }
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "database/datamodule.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
+#include "questionnaire/ui/questionnairepage.h"
 #include "shell/ui/cadrepage.h"
 #include "shell/ui/tmainform.h"
 
@@ -61,6 +62,11 @@ TEST(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
     QApplication::processEvents();
     EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("PageCPB"));
     keepPicture(mainForm, QStringLiteral("page-forms.png"));
+    EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(QStringLiteral("cxTabSheet1"))), nullptr);
+    mainForm.chooseHomeButton(QStringLiteral("问卷调查"));
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("cxTabSheet1"));
+    keepPicture(mainForm, QStringLiteral("page-questionnaires.png"));
     mainForm.chooseHomeButton(QStringLiteral("考核对象管理"));
     QApplication::processEvents();
     EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("PageDw"));

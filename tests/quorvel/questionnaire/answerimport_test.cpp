@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace quorvel;
 using namespace quorvel::test;
 using Multi = AnswerFile::MultiChoice;
@@ -18,12 +19,12 @@ TEST(AnswerFile, TextLinesSplitOnDollarSigns)
         QStringList fields;
     } cases[] = {
         {QStringLiteral(""), {}},
-        {QStringLiteral("A$B$C"), {"A", "B", "C"}},
-        {QStringLiteral("A$B$C$"), {"A", "B", "C"}},
-        {QStringLiteral("$A$B"), {"", "A", "B"}},
-        {QStringLiteral("A$$#$*"), {"A", "", "#", "*"}},
-        {QStringLiteral(" A $B"), {" A ", "B"}},
-        {QStringLiteral("$"), {""}},
+        {QStringLiteral("A$B$C"), {u"A"_s, u"B"_s, u"C"_s}},
+        {QStringLiteral("A$B$C$"), {u"A"_s, u"B"_s, u"C"_s}},
+        {QStringLiteral("$A$B"), {u""_s, u"A"_s, u"B"_s}},
+        {QStringLiteral("A$$#$*"), {u"A"_s, u""_s, u"#"_s, u"*"_s}},
+        {QStringLiteral(" A $B"), {u" A "_s, u"B"_s}},
+        {QStringLiteral("$"), {u""_s}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AnswerFile::fields(c.line), c.fields) << c.line.toStdString();
@@ -77,14 +78,14 @@ TEST_P(AnswerImportTest, SpreadsheetRowFollowsTheChosenMultipleChoiceRule)
     for (Multi multi : {Multi::KeepFirst, Multi::Blank}) {
         QuestionnaireDatabase data(GetParam());
         const int wjid = data.addQuestionnaire({4, 4, 4});
-        const QString path = data.writeSheet(QStringLiteral("a.xlsx"), {{"A", "#", "ABC"}});
+        const QString path = data.writeSheet(QStringLiteral("a.xlsx"), {{u"A"_s, u"#"_s, u"ABC"_s}});
         const auto result = import(data, wjid, path, multi, QStringLiteral("一处"));
         ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
         EXPECT_EQ(result.sheetsUsed, 1);
         if (multi == Multi::KeepFirst)
-            EXPECT_EQ(storedAnswers(data.db(), wjid), (QStringList{"1:1:A:一处", "1:3:A:一处"}));
+            EXPECT_EQ(storedAnswers(data.db(), wjid), (QStringList{u"1:1:A:一处"_s, u"1:3:A:一处"_s}));
         else
-            EXPECT_EQ(storedAnswers(data.db(), wjid), (QStringList{"1:1:A:一处"}));
+            EXPECT_EQ(storedAnswers(data.db(), wjid), (QStringList{u"1:1:A:一处"_s}));
     }
 }
 
@@ -94,7 +95,7 @@ TEST_P(AnswerImportTest, SpreadsheetImportStopsAt3000RowsAndCountsEmptyRows)
     const int wjid = data.addQuestionnaire({4, 4});
     QList<QStringList> rows;
     for (int r = 1; r <= 5000; ++r)
-        rows << (r == 2 ? QStringList{"#", "*"} : QStringList{QStringLiteral("B"), QString::number(r)});
+        rows << (r == 2 ? QStringList{u"#"_s, u"*"_s} : QStringList{u"B"_s, QString::number(r)});
     const auto result = import(data, wjid, data.writeSheet(QStringLiteral("big.xlsx"), rows));
     ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
     EXPECT_EQ(result.sheetsUsed, 3000);
@@ -119,8 +120,8 @@ TEST_P(AnswerImportTest, TextFieldsAreStoredAsTheyStandAndASecondFileNumbersOn)
     EXPECT_EQ(result.sheetsUsed, 5);
     const QString g = QStringLiteral("O'Neil 组");
     EXPECT_EQ(storedAnswers(data.db(), wjid),
-              (QStringList{"1:1:A:" + g, "1:2:B:" + g, "1:3:C:" + g, "3:1::" + g, "3:2: AB:" + g, "3:3:#:" + g,
-                           "4:1:it's:" + g, "4:2:50%:" + g, "5:1:*:" + g, "5:2:ABCD:" + g, "5:3:A:" + g}));
+              (QStringList{u"1:1:A:"_s + g, u"1:2:B:"_s + g, u"1:3:C:"_s + g, u"3:1::"_s + g, u"3:2: AB:"_s + g, u"3:3:#:"_s + g,
+                           u"4:1:it's:"_s + g, u"4:2:50%:"_s + g, u"5:1:*:"_s + g, u"5:2:ABCD:"_s + g, u"5:3:A:"_s + g}));
 
     // The second file, in GBK without a final line break, continues after sheet 5.
     const QString second = data.writeBytes(QStringLiteral("b.TXT"), toGbk(QStringLiteral("甲$B")));
@@ -128,7 +129,7 @@ TEST_P(AnswerImportTest, TextFieldsAreStoredAsTheyStandAndASecondFileNumbersOn)
     ASSERT_TRUE(again.outcome.ok) << again.outcome.message.toStdString();
     EXPECT_EQ(again.firstSheet, 6);
     EXPECT_EQ(again.sheetsUsed, 1);
-    EXPECT_EQ(storedAnswers(data.db(), wjid).mid(11), (QStringList{"6:1:甲:", "6:2:B:"}));
+    EXPECT_EQ(storedAnswers(data.db(), wjid).mid(11), (QStringList{u"6:1:甲:"_s, u"6:2:B:"_s}));
 }
 
 TEST_P(AnswerImportTest, AFileThatFailsHalfWayStoresNothing)

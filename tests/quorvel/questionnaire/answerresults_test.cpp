@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -69,32 +70,32 @@ protected:
 
 TEST_P(AnswerResultsTest, ConditionsMustAllHoldWithinTheChosenGroup)
 {
-    EXPECT_EQ(filter({{items[0], "1", "A"}}), (QList<int>{1, 3, 4}));
+    EXPECT_EQ(filter({{items[0], u"1"_s, u"A"_s}}), (QList<int>{1, 3, 4}));
     // Two conditions on one question keep the answers holding both letters.
-    EXPECT_EQ(filter({{items[0], "1", "A"}, {items[0], "1", "B"}}), (QList<int>{4}));
+    EXPECT_EQ(filter({{items[0], u"1"_s, u"A"_s}, {items[0], u"1"_s, u"B"_s}}), (QList<int>{4}));
     // Lower-case answers count, as they always have.
-    EXPECT_EQ(filter({{items[0], "1", "B"}}), (QList<int>{2, 4, 6}));
-    EXPECT_EQ(filter({{items[0], "1", "B"}}, QStringLiteral("二处")), (QList<int>{4, 6}));
-    EXPECT_EQ(filter({{items[1], "2", "B"}, {items[2], "3", "a"}}), (QList<int>{6}));
+    EXPECT_EQ(filter({{items[0], u"1"_s, u"B"_s}}), (QList<int>{2, 4, 6}));
+    EXPECT_EQ(filter({{items[0], u"1"_s, u"B"_s}}, QStringLiteral("二处")), (QList<int>{4, 6}));
+    EXPECT_EQ(filter({{items[1], u"2"_s, u"B"_s}, {items[2], u"3"_s, u"a"_s}}), (QList<int>{6}));
     // Without conditions: the whole group, or nothing.
     EXPECT_EQ(filter({}, QStringLiteral("一处")), (QList<int>{1, 2, 3}));
     EXPECT_TRUE(filter({}).isEmpty());
     // "%" in an answer is data, not a pattern.
-    EXPECT_TRUE(filter({{items[1], "2", "E"}}).isEmpty());
+    EXPECT_TRUE(filter({{items[1], u"2"_s, u"E"_s}}).isEmpty());
 
     QList<int> sheets{99};
     NullProgress progress;
-    EXPECT_FALSE(filterSheets(data->db(), wjid, {{items[0], "1", "%"}}, {}, &sheets, progress).ok);
+    EXPECT_FALSE(filterSheets(data->db(), wjid, {{items[0], u"1"_s, u"%"_s}}, {}, &sheets, progress).ok);
     EXPECT_EQ(filterCountMessage(3), QStringLiteral("共有 3 条记录符合条件!"));
 }
 
 TEST_P(AnswerResultsTest, StatisticsCountEveryLetterOfAnAnswerAndHonourTheFilter)
 {
     // Question 1 holds A, b, AC, AB, C, B: "AB" counts for A and for B.
-    EXPECT_EQ(counts({}), (QStringList{"A3 B3 C2", "A2 B2 C1 D1", "A2 B2"}));
+    EXPECT_EQ(counts({}), (QStringList{u"A3 B3 C2"_s, u"A2 B2 C1 D1"_s, u"A2 B2"_s}));
     // Filter pressed with no sheets: every cell empty.
-    EXPECT_EQ(counts(QList<int>{}), (QStringList{"", "", ""}));
-    EXPECT_EQ(counts(QList<int>{4, 6}), (QStringList{"A1 B2", "A1 B1 D1", "A1 B1"}));
+    EXPECT_EQ(counts(QList<int>{}), (QStringList{u""_s, u""_s, u""_s}));
+    EXPECT_EQ(counts(QList<int>{4, 6}), (QStringList{u"A1 B2"_s, u"A1 B1 D1"_s, u"A1 B1"_s}));
     EXPECT_EQ(data->db().scalar(QStringLiteral("select count(*) from tb_wjdcP where wjid=? and tag=1"), {wjid}).toInt(), 6);
     // Closing the filter clears the marks.
     counts({});
@@ -102,11 +103,11 @@ TEST_P(AnswerResultsTest, StatisticsCountEveryLetterOfAnAnswerAndHonourTheFilter
 
     NullProgress progress;
     const AnswerStatistics statistics = answerStatistics(data->db(), wjid, {}, progress);
-    EXPECT_EQ(statistics.letters, (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(statistics.letters, (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
     const GridDescription grid = statisticsGrid(statistics);
     ASSERT_EQ(grid.columns.size(), 5);
     EXPECT_EQ(grid.columns[0].caption, QStringLiteral("题目"));
-    EXPECT_EQ(grid.rows[1], (QStringList{"2", "2", "2", "1", "1"}));
+    EXPECT_EQ(grid.rows[1], (QStringList{u"2"_s, u"2"_s, u"2"_s, u"1"_s, u"1"_s}));
 }
 
 TEST_P(AnswerResultsTest, GroupedCountsMatchOneQueryPerLetter)
@@ -150,15 +151,15 @@ TEST_P(AnswerResultsTest, RawAnswersShowOneRowPerSheet)
 {
     NullProgress progress;
     const RawAnswers all = rawAnswers(data->db(), wjid, {}, progress);
-    EXPECT_EQ(all.header, (QStringList{"序号", "单位", "1", "2", "3"}));
+    EXPECT_EQ(all.header, (QStringList{u"序号"_s, u"单位"_s, u"1"_s, u"2"_s, u"3"_s}));
     ASSERT_EQ(all.rows.size(), 6);
-    EXPECT_EQ(all.rows[2], (QStringList{"3", "一处", "AC", "'%", "#"}));
-    EXPECT_EQ(all.rows[4], (QStringList{"5", "二处", "C", "", ""}));
+    EXPECT_EQ(all.rows[2], (QStringList{u"3"_s, u"一处"_s, u"AC"_s, u"'%"_s, u"#"_s}));
+    EXPECT_EQ(all.rows[4], (QStringList{u"5"_s, u"二处"_s, u"C"_s, u""_s, u""_s}));
 
     const RawAnswers filtered = rawAnswers(data->db(), wjid, QList<int>{6, 2, 77}, progress);
     ASSERT_EQ(filtered.rows.size(), 2);
-    EXPECT_EQ(filtered.rows[0], (QStringList{"1", "二处", "B", "BD", "A"}));
-    EXPECT_EQ(filtered.rows[1], (QStringList{"2", "一处", "b", "C", "A"}));
+    EXPECT_EQ(filtered.rows[0], (QStringList{u"1"_s, u"二处"_s, u"B"_s, u"BD"_s, u"A"_s}));
+    EXPECT_EQ(filtered.rows[1], (QStringList{u"2"_s, u"一处"_s, u"b"_s, u"C"_s, u"A"_s}));
     EXPECT_TRUE(rawAnswers(data->db(), wjid, QList<int>{}, progress).rows.isEmpty());
 
     const GridDescription grid = rawAnswersGrid(all);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -28,7 +29,7 @@ TEST(QuestionnaireDraft, RowsKeepTheirEditsUntilTheQuestionCountChanges)
     draft.defaultOptions = 5;
     draft.prepareRows();
     ASSERT_EQ(draft.rows.size(), 3u);
-    EXPECT_EQ(titles(draft), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(titles(draft), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     EXPECT_EQ(draft.rows[2].xx, 5);
     EXPECT_EQ(draft.rows[2].cansel, 1);
 
@@ -42,7 +43,7 @@ TEST(QuestionnaireDraft, RowsKeepTheirEditsUntilTheQuestionCountChanges)
     // A new number of questions resets every row.
     draft.questionCount = 4;
     draft.prepareRows();
-    EXPECT_EQ(titles(draft), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(titles(draft), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(draft.rows[1].cansel, 1);
 }
 
@@ -52,10 +53,10 @@ TEST(QuestionnaireDraft, RenumberingRestartsAtTheGivenRow)
     draft.questionCount = 5;
     draft.prepareRows();
     draft.renumberFrom(3);
-    EXPECT_EQ(titles(draft), (QStringList{"1", "2", "1", "2", "3"}));
+    EXPECT_EQ(titles(draft), (QStringList{u"1"_s, u"2"_s, u"1"_s, u"2"_s, u"3"_s}));
     draft.renumberFrom(6); // beyond the rows: unchanged
     draft.renumberFrom(0);
-    EXPECT_EQ(titles(draft), (QStringList{"1", "2", "1", "2", "3"}));
+    EXPECT_EQ(titles(draft), (QStringList{u"1"_s, u"2"_s, u"1"_s, u"2"_s, u"3"_s}));
 }
 
 TEST(QuestionnaireShare, IsLeftAloneWhileEitherCountIsZero)
