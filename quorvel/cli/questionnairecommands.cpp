@@ -292,23 +292,23 @@ QJsonObject rawAnswersJson(Database &db, int wjid, const SheetFilter &sheets)
 const bool registered =
     registerCommand({QStringLiteral("import-answers"),
                      QStringLiteral("import-answers --questionnaire WJID FILE [--group NAME] [--multi keep|blank]\n"
-                                    "      import a scanner result file (.txt, .xls, .xlsx) as questionnaire answers; "
+                                    "                       import a scanner result file (.txt, .xls, .xlsx) as questionnaire answers; "
                                     "prints the number of sheets the file used"),
                      runImportAnswers})
     && registerCommand({QStringLiteral("filter-answers"),
                         QStringLiteral("filter-answers --questionnaire WJID --conditions COND.json [--group NAME]\n"
-                                       "      sheets whose answers meet every condition "
+                                       "                       sheets whose answers meet every condition "
                                        "([{\"question\": ID, \"letter\": \"A\"}, ...]) as JSON"),
                         runFilterAnswers})
     && registerCommand({QStringLiteral("answer-stats"),
                         QStringLiteral("answer-stats --questionnaire WJID [--sheets SHEETS.json]\n"
-                                       "      answers per question and option letter as JSON"),
+                                       "                       answers per question and option letter as JSON"),
                         [](const CliContext &context) {
                             return runResults(context, QStringLiteral("answer-stats"), statisticsJson);
                         }})
     && registerCommand({QStringLiteral("raw-answers"),
                         QStringLiteral("raw-answers --questionnaire WJID [--sheets SHEETS.json]\n"
-                                       "      the answers of every sheet as JSON"),
+                                       "                       the answers of every sheet as JSON"),
                         [](const CliContext &context) {
                             return runResults(context, QStringLiteral("raw-answers"), rawAnswersJson);
                         }});

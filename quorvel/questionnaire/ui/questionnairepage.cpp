@@ -337,7 +337,7 @@ void QuestionnairePage::exportGrid()
     if (chosen.isEmpty())
         return;
     GridExporter exporter;
-    const GridDescription grid = tab == StatisticsTab ? statisticsGrid(*m_statistics) : rawAnswersGrid(*m_raw);
+    const GridDescription grid = tab == StatisticsTab ? quorvel::statisticsGrid(*m_statistics) : quorvel::rawAnswersGrid(*m_raw);
     if (!exporter.write(grid, GridExporter::withXlsxSuffix(chosen))) {
         inform(exporter.errorString());
         return;

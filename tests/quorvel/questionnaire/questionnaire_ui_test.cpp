@@ -139,8 +139,8 @@ TEST_F(QuestionnaireUiTest, FilterDialogCollectsConditionsAndGroups)
     const int wjid = data.addQuestionnaire({3, 5});
     const int other = data.addQuestionnaire({2});
     NullProgress progress;
-    ASSERT_TRUE(AnswerImport::run(db, {wjid, data.writeText("a.txt", "A$B\n"), QStringLiteral("一处"), {}}, progress).outcome.ok);
-    ASSERT_TRUE(AnswerImport::run(db, {wjid, data.writeText("b.txt", "B$C\n"), QStringLiteral("二处"), {}}, progress).outcome.ok);
+    ASSERT_TRUE(AnswerImport::run(db, {wjid, data.writeText(u"a.txt"_s, u"A$B\n"_s), QStringLiteral("一处"), {}}, progress).outcome.ok);
+    ASSERT_TRUE(AnswerImport::run(db, {wjid, data.writeText(u"b.txt"_s, u"B$C\n"_s), QStringLiteral("二处"), {}}, progress).outcome.ok);
 
     TQueryWjForm dialog;
     dialog.prepare(db, wjid);
@@ -190,7 +190,7 @@ TEST_F(QuestionnaireUiTest, PageImportsFiltersShowsAndExports)
     page.confirm = [](const QString &) { return true; };
     QTemporaryDir out;
     page.chooseSaveFile = [&out] { return out.filePath(QStringLiteral("结果.xls")); };
-    const QString answers = data.writeText("a.txt", "A$AB\nB$C\nAB$D\n");
+    const QString answers = data.writeText(u"a.txt"_s, u"A$AB\nB$C\nAB$D\n"_s);
     page.runDialog = [&](QDialog &dialog) {
         if (auto *import = qobject_cast<TImportForm *>(&dialog)) {
             import->groupEdit()->setText(QStringLiteral("一处"));

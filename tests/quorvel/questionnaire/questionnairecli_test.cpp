@@ -109,42 +109,42 @@ TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
     const QString wj = QString::number(wjid);
 
     const QString answers = data.write(QStringLiteral("a.txt"), "\xEF\xBB\xBF" "A$B\r\nAB$C\r\n\r\nb$'%\r\n");
-    CliResult imported = data.run({"import-answers", "--questionnaire", wj, answers, "--group", "一处"});
+    CliResult imported = data.run({u"import-answers"_s, u"--questionnaire"_s, wj, answers, u"--group"_s, u"一处"_s});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, QStringLiteral("4"));
-    imported = data.run({"import-answers", "--questionnaire", wj, answers, "--multi", "blank"});
+    imported = data.run({u"import-answers"_s, u"--questionnaire"_s, wj, answers, u"--multi"_s, u"blank"_s});
     EXPECT_EQ(imported.out, QStringLiteral("4"));
 
     const QString conditions = data.write(
         QStringLiteral("c.json"),
         QStringLiteral("[{\"question\": %1, \"letter\": \"B\"}]").arg(items[0].id).toUtf8());
-    CliResult filtered = data.run({"filter-answers", "--questionnaire", wj, "--conditions", conditions});
+    CliResult filtered = data.run({u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions});
     ASSERT_EQ(filtered.status, 0) << filtered.err.toStdString();
     EXPECT_EQ(json(filtered), QJsonDocument::fromJson("{\"count\": 4, \"sheets\": [2, 4, 6, 8]}").object());
-    filtered = data.run({"filter-answers", "--questionnaire", wj, "--conditions", conditions, "--group", "一处"});
+    filtered = data.run({u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions, u"--group"_s, u"一处"_s});
     EXPECT_EQ(json(filtered), QJsonDocument::fromJson("{\"count\": 2, \"sheets\": [2, 4]}").object());
 
-    const CliResult stats = data.run({"answer-stats", "--questionnaire", wj});
+    const CliResult stats = data.run({u"answer-stats"_s, u"--questionnaire"_s, wj});
     ASSERT_EQ(stats.status, 0) << stats.err.toStdString();
     const QJsonObject statistics = json(stats);
-    EXPECT_EQ(statistics.value("columns").toArray(), QJsonArray({u"A"_s, u"B"_s, u"C"_s}));
-    const QJsonObject first = statistics.value("rows").toArray().at(0).toObject();
-    EXPECT_EQ(first.value("id").toInt(), items[0].id);
-    EXPECT_EQ(first.value("title").toString(), QStringLiteral("食堂"));
-    EXPECT_EQ(first.value("counts").toObject(), QJsonDocument::fromJson("{\"A\": 4, \"B\": 4}").object());
+    EXPECT_EQ(statistics.value(u"columns"_s).toArray(), QJsonArray({u"A"_s, u"B"_s, u"C"_s}));
+    const QJsonObject first = statistics.value(u"rows"_s).toArray().at(0).toObject();
+    EXPECT_EQ(first.value(u"id"_s).toInt(), items[0].id);
+    EXPECT_EQ(first.value(u"title"_s).toString(), QStringLiteral("食堂"));
+    EXPECT_EQ(first.value(u"counts"_s).toObject(), QJsonDocument::fromJson("{\"A\": 4, \"B\": 4}").object());
 
     const QString sheets = data.write(QStringLiteral("s.json"), "[4, 1]");
-    const CliResult some = data.run({"answer-stats", "--questionnaire", wj, "--sheets", sheets});
-    EXPECT_EQ(json(some).value("rows").toArray().at(1).toObject().value("counts").toObject(),
+    const CliResult some = data.run({u"answer-stats"_s, u"--questionnaire"_s, wj, u"--sheets"_s, sheets});
+    EXPECT_EQ(json(some).value(u"rows"_s).toArray().at(1).toObject().value(u"counts"_s).toObject(),
               QJsonDocument::fromJson("{\"B\": 1}").object());
 
-    const CliResult raw = data.run({"raw-answers", "--questionnaire", wj, "--sheets", sheets});
+    const CliResult raw = data.run({u"raw-answers"_s, u"--questionnaire"_s, wj, u"--sheets"_s, sheets});
     ASSERT_EQ(raw.status, 0) << raw.err.toStdString();
     EXPECT_EQ(json(raw), QJsonDocument::fromJson(
                              "{\"header\": [\"序号\", \"单位\", \"食堂\", \"2\"],"
                              " \"rows\": [[\"1\", \"一处\", \"b\", \"'%\"], [\"2\", \"一处\", \"A\", \"B\"]]}")
                              .object());
-    EXPECT_EQ(json(data.run({"raw-answers", "--questionnaire", wj})).value("rows").toArray().size(), 6);
+    EXPECT_EQ(json(data.run({u"raw-answers"_s, u"--questionnaire"_s, wj})).value(u"rows"_s).toArray().size(), 6);
 }
 
 TEST_P(QuestionnaireCli, FailuresWriteNothingAndSayWhy)
@@ -164,17 +164,17 @@ TEST_P(QuestionnaireCli, FailuresWriteNothingAndSayWhy)
         QStringList arguments;
         int status;
     } cases[] = {
-        {{"import-answers", "--questionnaire", QString::number(wjid + 9), good}, 1},
-        {{"import-answers", "--questionnaire", wj, data.write(QStringLiteral("x.xlsx"), "no sheet")}, 1},
-        {{"import-answers", "--questionnaire", wj, QStringLiteral("/nonexistent.txt")}, 1},
-        {{"import-answers", "--questionnaire", wj, good, "--multi", "all"}, 2},
-        {{"import-answers", good}, 2},
-        {{"filter-answers", "--questionnaire", wj, "--conditions", data.write(QStringLiteral("bad.json"), "{")}, 1},
-        {{"filter-answers", "--questionnaire", wj, "--conditions",
+        {{u"import-answers"_s, u"--questionnaire"_s, QString::number(wjid + 9), good}, 1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj, data.write(QStringLiteral("x.xlsx"), "no sheet")}, 1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj, QStringLiteral("/nonexistent.txt")}, 1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj, good, u"--multi"_s, u"all"_s}, 2},
+        {{u"import-answers"_s, good}, 2},
+        {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, data.write(QStringLiteral("bad.json"), "{")}, 1},
+        {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s,
           data.write(QStringLiteral("q.json"), "[{\"question\": 999999, \"letter\": \"A\"}]")},
          1},
-        {{"answer-stats", "--questionnaire", wj, "--sheets", data.write(QStringLiteral("s.json"), "[\"x\"]")}, 1},
-        {{"raw-answers", "--questionnaire", "abc"}, 2},
+        {{u"answer-stats"_s, u"--questionnaire"_s, wj, u"--sheets"_s, data.write(QStringLiteral("s.json"), "[\"x\"]")}, 1},
+        {{u"raw-answers"_s, u"--questionnaire"_s, u"abc"_s}, 2},
     };
     for (const Case &c : cases) {
         const CliResult result = data.run(c.arguments);
