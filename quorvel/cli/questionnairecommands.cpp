@@ -105,7 +105,7 @@ bool readJsonArray(const QString &path, QJsonArray *array, QString *error)
     if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
         *error = QStringLiteral("%1 does not hold a JSON array: %2")
                      .arg(path, parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                              : QStringLiteral("not an array"));
+                                                                             : QStringLiteral("not an array"));
         return false;
     }
     *array = document.array();
@@ -158,11 +158,11 @@ int runImportAnswers(const CliContext &context)
         return session.status;
     try {
         NullProgress progress;
-        const AnswerImport::Result result = AnswerImport::run(
-            *session.db,
-            {session.wjid, parsed.positional.first(), parsed.options.value(QStringLiteral("group")),
-             multi == u"blank" ? AnswerFile::MultiChoice::Blank : AnswerFile::MultiChoice::KeepFirst},
-            progress);
+        const AnswerImport::Result result =
+            AnswerImport::run(*session.db,
+                              {session.wjid, parsed.positional.first(), parsed.options.value(QStringLiteral("group")),
+                               multi == u"blank" ? AnswerFile::MultiChoice::Blank : AnswerFile::MultiChoice::KeepFirst},
+                              progress);
         if (!result.outcome) {
             printError(result.outcome.message);
             return 1;
@@ -238,7 +238,8 @@ int runFilterAnswers(const CliContext &context)
 template<typename Build>
 int runResults(const CliContext &context, const QString &command, Build build)
 {
-    const ParsedArguments parsed = parse(context.arguments, {QStringLiteral("questionnaire"), QStringLiteral("sheets")});
+    const ParsedArguments parsed =
+        parse(context.arguments, {QStringLiteral("questionnaire"), QStringLiteral("sheets")});
     if (parsed.error.isEmpty() && !parsed.positional.isEmpty()) {
         printError(QStringLiteral("%1 needs --questionnaire WJID [--sheets SHEETS.json]").arg(command));
         return 2;
@@ -272,8 +273,8 @@ QJsonObject statisticsJson(Database &db, int wjid, const SheetFilter &sheets)
             if (row.counts.at(i) > 0)
                 counts.insert(statistics.letters.at(i), row.counts.at(i));
         }
-        rows.append(QJsonObject{{QStringLiteral("id"), row.id}, {QStringLiteral("title"), row.tm},
-                                {QStringLiteral("counts"), counts}});
+        rows.append(QJsonObject{
+            {QStringLiteral("id"), row.id}, {QStringLiteral("title"), row.tm}, {QStringLiteral("counts"), counts}});
     }
     return {{QStringLiteral("columns"), QJsonArray::fromStringList(statistics.letters)},
             {QStringLiteral("rows"), rows}};
@@ -290,28 +291,28 @@ QJsonObject rawAnswersJson(Database &db, int wjid, const SheetFilter &sheets)
 }
 
 const bool registered =
-    registerCommand({QStringLiteral("import-answers"),
-                     QStringLiteral("import-answers --questionnaire WJID FILE [--group NAME] [--multi keep|blank]\n"
-                                    "                       import a scanner result file (.txt, .xls, .xlsx) as questionnaire answers; "
-                                    "prints the number of sheets the file used"),
-                     runImportAnswers})
+    registerCommand(
+        {QStringLiteral("import-answers"),
+         QStringLiteral(
+             "import-answers --questionnaire WJID FILE [--group NAME] [--multi keep|blank]\n"
+             "                       import a scanner result file (.txt, .xls, .xlsx) as questionnaire answers; "
+             "prints the number of sheets the file used"),
+         runImportAnswers})
     && registerCommand({QStringLiteral("filter-answers"),
                         QStringLiteral("filter-answers --questionnaire WJID --conditions COND.json [--group NAME]\n"
                                        "                       sheets whose answers meet every condition "
                                        "([{\"question\": ID, \"letter\": \"A\"}, ...]) as JSON"),
                         runFilterAnswers})
-    && registerCommand({QStringLiteral("answer-stats"),
-                        QStringLiteral("answer-stats --questionnaire WJID [--sheets SHEETS.json]\n"
-                                       "                       answers per question and option letter as JSON"),
-                        [](const CliContext &context) {
-                            return runResults(context, QStringLiteral("answer-stats"), statisticsJson);
-                        }})
-    && registerCommand({QStringLiteral("raw-answers"),
-                        QStringLiteral("raw-answers --questionnaire WJID [--sheets SHEETS.json]\n"
-                                       "                       the answers of every sheet as JSON"),
-                        [](const CliContext &context) {
-                            return runResults(context, QStringLiteral("raw-answers"), rawAnswersJson);
-                        }});
+    && registerCommand(
+        {QStringLiteral("answer-stats"),
+         QStringLiteral("answer-stats --questionnaire WJID [--sheets SHEETS.json]\n"
+                        "                       answers per question and option letter as JSON"),
+         [](const CliContext &context) { return runResults(context, QStringLiteral("answer-stats"), statisticsJson); }})
+    && registerCommand(
+        {QStringLiteral("raw-answers"),
+         QStringLiteral("raw-answers --questionnaire WJID [--sheets SHEETS.json]\n"
+                        "                       the answers of every sheet as JSON"),
+         [](const CliContext &context) { return runResults(context, QStringLiteral("raw-answers"), rawAnswersJson); }});
 
 } // namespace
 

@@ -48,8 +48,9 @@ Outcome filterSheets(const Database &db, int wjid, const std::vector<AnswerCondi
     const QString groupTest = group ? QStringLiteral(" and dw=?") : QString();
     if (conditions.empty()) {
         if (group) {
-            QSqlQuery q = db.query(QStringLiteral("select ord from tb_wjdcP where wjid=? and dw=? group by ord order by ord"),
-                                   {wjid, *group});
+            QSqlQuery q =
+                db.query(QStringLiteral("select ord from tb_wjdcP where wjid=? and dw=? group by ord order by ord"),
+                         {wjid, *group});
             *sheets = sheetsOf(q);
         }
         return Outcome::success(filterCountMessage(int(sheets->size())));
@@ -61,9 +62,10 @@ Outcome filterSheets(const Database &db, int wjid, const std::vector<AnswerCondi
                             QStringLiteral("%") + condition.letter.toUpper() + QStringLiteral("%")};
         if (group)
             params << *group;
-        QSqlQuery q = db.query(QStringLiteral("select ord from tb_wjdcP where wjid=? and itemId=? and upper(tts) like ?")
-                                   + groupTest + QStringLiteral(" order by id"),
-                               params);
+        QSqlQuery q =
+            db.query(QStringLiteral("select ord from tb_wjdcP where wjid=? and itemId=? and upper(tts) like ?")
+                         + groupTest + QStringLiteral(" order by id"),
+                     params);
         const QList<int> found = sheetsOf(q);
         if (first) {
             *sheets = found;

@@ -8,6 +8,8 @@
 #include "questionnaire.h"
 
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -17,8 +19,21 @@ namespace {
 
 // Width of `tts` and `dw`; checked here so that both engines refuse the same texts.
 constexpr int kTextWidth = 50;
-// Rows per insert statement: few round trips, and well below every engine's parameter limit.
-constexpr int kRowsPerStatement = 400;
+// Rows per insert statement. SQLite looks bound parameters up in a list, so its statements stay
+// short; a server is spared round trips with long ones. Both stay well below every engine's
+// parameter limit.
+int rowsPerStatement(DbEngine engine)
+{
+    return engine == DbEngine::Sqlite ? 20 : 400;
+}
+
+QString insertStatement(int rows)
+{
+    QString sql = QStringLiteral("insert into tb_wjdcP (wjid,itemId,tts,ord,dw) values ");
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
+    return sql;
+}
 
 struct FinishProgress
 {
@@ -27,15 +42,19 @@ struct FinishProgress
 };
 
 // Buffers answer rows and writes them as multi-row inserts, remembering which lines or rows of
-// the file the buffered answers came from so a failing statement can name them.
+// the file the buffered answers came from so a failing statement can name them. Full batches go
+// through one statement prepared once and run again with new values.
 class AnswerRowWriter
 {
 public:
     AnswerRowWriter(Database &db, int wjid, const QString &group)
         : m_db(db)
+        , m_batchRows(rowsPerStatement(db.engine()))
+        , m_batch(db.handle())
         , m_wjid(wjid)
         , m_group(group.isNull() ? QStringLiteral("") : group)
     {
+        m_batch.setForwardOnly(true);
     }
 
     // Adds one answer of file line/row `source`; false with *message when a statement failed.
@@ -47,34 +66,61 @@ public:
         m_values << m_wjid << itemId << (answer.isNull() ? QStringLiteral("") : answer) << ord << m_group;
         ++m_count;
         ++m_written;
-        return m_count < kRowsPerStatement || flush(message);
+        return m_count < m_batchRows || writeBatch(message);
     }
 
+    // Writes what is left after the last full batch.
     bool flush(QString *message)
     {
+        m_batch.finish();
         if (m_count == 0)
             return true;
-        QString sql = QStringLiteral("insert into tb_wjdcP (wjid,itemId,tts,ord,dw) values ");
-        for (int i = 0; i < m_count; ++i)
-            sql += i == 0 ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
         try {
-            m_db.execute(sql, m_values);
+            m_db.execute(insertStatement(m_count), m_values);
         } catch (const DbError &e) {
-            const QString where = m_firstSource == m_lastSource
-                                      ? QStringLiteral("第%1行").arg(m_firstSource)
-                                      : QStringLiteral("第%1至%2行").arg(m_firstSource).arg(m_lastSource);
-            *message = where + QStringLiteral("的答案无法保存：") + e.message();
-            return false;
+            return failed(e.message(), message);
         }
-        m_values.clear();
-        m_count = 0;
+        clear();
         return true;
     }
 
     int written() const { return m_written; }
 
 private:
+    bool writeBatch(QString *message)
+    {
+        if (!m_prepared) {
+            if (!m_batch.prepare(insertStatement(m_batchRows)))
+                return failed(m_batch.lastError().text(), message);
+            m_prepared = true;
+        }
+        for (qsizetype i = 0; i < m_values.size(); ++i)
+            m_batch.bindValue(int(i), m_values.at(i));
+        if (!m_batch.exec())
+            return failed(m_batch.lastError().text(), message);
+        clear();
+        return true;
+    }
+
+    bool failed(const QString &reason, QString *message) const
+    {
+        const QString where = m_firstSource == m_lastSource
+                                  ? QStringLiteral("第%1行").arg(m_firstSource)
+                                  : QStringLiteral("第%1至%2行").arg(m_firstSource).arg(m_lastSource);
+        *message = where + QStringLiteral("的答案无法保存：") + reason;
+        return false;
+    }
+
+    void clear()
+    {
+        m_values.clear();
+        m_count = 0;
+    }
+
     Database &m_db;
+    const int m_batchRows;
+    QSqlQuery m_batch;
+    bool m_prepared = false;
     QVariant m_wjid;
     QString m_group;
     QVariantList m_values;
@@ -91,7 +137,8 @@ QString untouchedNote()
 
 QString tooLongMessage(int source, int question)
 {
-    return QStringLiteral("第%1行第%2题的答案超过%3个字符。").arg(source).arg(question).arg(kTextWidth) + untouchedNote();
+    return QStringLiteral("第%1行第%2题的答案超过%3个字符。").arg(source).arg(question).arg(kTextWidth)
+           + untouchedNote();
 }
 
 } // namespace
@@ -136,10 +183,9 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
 
     progress.start(QStringLiteral("正在读取测评结果"), sheetCount);
     Transaction transaction(db);
-    const int firstSheet =
-        SelectInt(db, QStringLiteral("select max(ord) as maxord from tb_wjdcP where wjid=?"), QStringLiteral("maxord"),
-                  {request.wjid})
-        + 1;
+    const int firstSheet = SelectInt(db, QStringLiteral("select max(ord) as maxord from tb_wjdcP where wjid=?"),
+                                     QStringLiteral("maxord"), {request.wjid})
+                           + 1;
     AnswerRowWriter writer(db, request.wjid, request.group);
     QString failure;
     for (int source = 1; source <= sheetCount; ++source) {

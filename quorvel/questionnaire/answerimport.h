@@ -39,8 +39,8 @@ public:
     struct Result
     {
         Outcome outcome;
-        int firstSheet = 0;  // number of the first line or row
-        int sheetsUsed = 0;  // lines or rows read
+        int firstSheet = 0; // number of the first line or row
+        int sheetsUsed = 0; // lines or rows read
         int answersStored = 0;
     };
 

@@ -1,5 +1,7 @@
 #include "answerresults.h"
 
+#include "answercounts.h"
+
 #include "core/numbers.h"
 #include "core/progress.h"
 #include "database/database.h"
@@ -18,29 +20,9 @@ struct FinishProgress
     ~FinishProgress() { progress.finish(); }
 };
 
-// Sheet numbers per statement when marking filtered rows.
-constexpr int kSheetsPerStatement = 500;
-
-// `tag` = 1 for the rows of the filtered sheets, 0 for the others (rows never marked keep null).
-void markFilteredRows(Database &db, int wjid, const QList<int> &sheets)
-{
-    db.execute(QStringLiteral("update tb_wjdcP set tag=0 where wjid=? and tag<>0"), {wjid});
-    for (qsizetype start = 0; start < sheets.size(); start += kSheetsPerStatement) {
-        const QList<int> chunk = sheets.mid(start, kSheetsPerStatement);
-        QVariantList params{wjid};
-        QString marks;
-        for (int ord : chunk) {
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            params << ord;
-        }
-        db.execute(QStringLiteral("update tb_wjdcP set tag=1 where wjid=? and ord in (") + marks + QStringLiteral(")"),
-                   params);
-    }
-}
-
 } // namespace
 
-AnswerStatistics answerStatistics(Database &db, int wjid, const SheetFilter &filter, Progress &progress)
+AnswerStatistics answerStatistics(const Database &db, int wjid, const SheetFilter &filter, Progress &progress)
 {
     FinishProgress finishProgress{progress};
     progress.start(QStringLiteral("正在生成统计..."), 0);
@@ -52,29 +34,22 @@ AnswerStatistics answerStatistics(Database &db, int wjid, const SheetFilter &fil
         statistics.rows.push_back({item.id, item.tm, QList<int>(statistics.letters.size(), 0)});
     }
 
-    Transaction transaction(db);
-    markFilteredRows(db, wjid, filter.value_or(QList<int>()));
-    // Answers repeat a handful of letter combinations, so counting each distinct answer once per
-    // question and spreading its count over its letters here gives the per-letter counts of
-    // "tts like '%L%'" in a single pass over the rows.
-    QSqlQuery q = db.query(QStringLiteral("select itemId,tts,count(id) from tb_wjdcP where wjid=?")
-                               + (filter ? QStringLiteral(" and tag=1") : QString())
-                               + QStringLiteral(" group by itemId,tts"),
-                           {wjid});
-    while (q.next()) {
-        const auto row = rowOfItem.constFind(VarInt(q.value(0)));
+    const AnswerCounts counts = countAnswers(db, wjid, filter);
+    // Answers repeat a handful of letter combinations: spreading each distinct answer's count over
+    // the letters it holds gives the counts of "tts like '%L%'" for every letter at once.
+    for (auto item = counts.cbegin(); item != counts.cend(); ++item) {
+        const auto row = rowOfItem.constFind(item.key());
         if (row == rowOfItem.cend())
             continue;
-        const QString answer = VarText(q.value(1)).toUpper();
-        const int count = VarInt(q.value(2));
-        QList<int> &counts = statistics.rows[*row].counts;
-        for (qsizetype i = 0; i < statistics.letters.size(); ++i) {
-            if (answer.contains(statistics.letters.at(i)))
-                counts[i] += count;
+        QList<int> &letterCounts = statistics.rows[*row].counts;
+        for (auto answer = item->cbegin(); answer != item->cend(); ++answer) {
+            const QString letters = answer.key().toUpper();
+            for (qsizetype i = 0; i < statistics.letters.size(); ++i) {
+                if (letters.contains(statistics.letters.at(i)))
+                    letterCounts[i] += answer.value();
+            }
         }
     }
-    q.finish();
-    transaction.commit();
     return statistics;
 }
 

@@ -23,8 +23,8 @@ struct AnswerStatistics
 {
     struct Row
     {
-        int id = 0;  // the question's id (the hidden column "ID")
-        QString tm;  // "题目"
+        int id = 0;        // the question's id (the hidden column "ID")
+        QString tm;        // "题目"
         QList<int> counts; // one per letter; 0 shows as an empty cell
     };
     QStringList letters; // "A" … up to the questionnaire's largest option count, at most 15
@@ -32,11 +32,10 @@ struct AnswerStatistics
 };
 
 /// Builds the statistics ("正在生成统计..."). An answer counts once for every letter it holds,
-/// in either case. With a filter, the rows of the filtered sheets are marked `tag` = 1 and the
-/// others 0 first, and only the marked rows are counted; marking and counting run in one
-/// transaction, so another computer's filter cannot slip between them. All counts come from one
-/// grouped query.
-AnswerStatistics answerStatistics(Database &db, int wjid, const SheetFilter &filter, Progress &progress);
+/// in either case; with a filter only the filtered sheets count. The answers are counted in one
+/// pass (see countAnswers) and nothing is written, so several computers may look at different
+/// filters of one questionnaire at the same time.
+AnswerStatistics answerStatistics(const Database &db, int wjid, const SheetFilter &filter, Progress &progress);
 
 /// "原始票": one row per sheet with "序号" (row number), "单位" (group of the sheet's first
 /// answer) and each answer in the column of its question; header as the grid shows it.

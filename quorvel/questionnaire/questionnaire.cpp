@@ -50,8 +50,8 @@ std::optional<Questionnaire> readQuestionnaire(const Database &db, int id)
 std::vector<WjdcItem> questionnaireItems(const Database &db, int wjid)
 {
     std::vector<WjdcItem> items;
-    QSqlQuery q =
-        db.query(QStringLiteral("select id,wjid,tm,xx,cansel,tmdesc from tb_wjdcItem where wjid=? order by id"), {wjid});
+    QSqlQuery q = db.query(
+        QStringLiteral("select id,wjid,tm,xx,cansel,tmdesc from tb_wjdcItem where wjid=? order by id"), {wjid});
     while (q.next())
         items.push_back({VarInt(q.value(0)), VarInt(q.value(1)), VarText(q.value(2)), VarInt(q.value(3)),
                          VarInt(q.value(4)), VarText(q.value(5))});
@@ -60,8 +60,8 @@ std::vector<WjdcItem> questionnaireItems(const Database &db, int wjid)
 
 int optionColumnCount(const Database &db, int wjid)
 {
-    const int maxx =
-        SelectInt(db, QStringLiteral("select max(xx) as maxx from tb_wjdcItem where wjid=?"), QStringLiteral("maxx"), {wjid});
+    const int maxx = SelectInt(db, QStringLiteral("select max(xx) as maxx from tb_wjdcItem where wjid=?"),
+                               QStringLiteral("maxx"), {wjid});
     return std::clamp(maxx, 0, MaxOptionLetters);
 }
 

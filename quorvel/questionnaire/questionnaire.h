@@ -15,8 +15,8 @@ struct Questionnaire
 {
     int id = 0;
     QString title;
-    int tms = 0;    // questions entered in the wizard
-    int defxxs = 0; // default options per question entered in the wizard
+    int tms = 0;     // questions entered in the wizard
+    int defxxs = 0;  // default options per question entered in the wizard
     int outPage = 0; // questionnaires handed out
     int bakPage = 0; // questionnaires returned
 };
@@ -27,8 +27,8 @@ struct WjdcItem
 {
     int id = 0;
     int wjid = 0;
-    QString tm;  // title, by default the question's number
-    int xx = 0;  // options
+    QString tm;     // title, by default the question's number
+    int xx = 0;     // options
     int cansel = 0; // options a respondent may choose
     QString tmdesc;
 };

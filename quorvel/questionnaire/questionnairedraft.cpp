@@ -37,8 +37,9 @@ Outcome QuestionnaireDraft::save(Database &db, int *newId) const
                 QStringLiteral("第%1题的题目不能超过50个字符，详细描述不能超过255个字符。").arg(i + 1));
     }
     Transaction transaction(db);
-    const qint64 id = db.insert(QStringLiteral("tb_wjdc"), {QStringLiteral("title"), QStringLiteral("tms"), QStringLiteral("defxxs")},
-                                {name, questionCount, defaultOptions}, QStringLiteral("id"));
+    const qint64 id =
+        db.insert(QStringLiteral("tb_wjdc"), {QStringLiteral("title"), QStringLiteral("tms"), QStringLiteral("defxxs")},
+                  {name, questionCount, defaultOptions}, QStringLiteral("id"));
     db.execute(db.dialect().sqlDelete() + QStringLiteral(" from tb_wjdcItem where wjid=?"), {id});
     for (const Row &row : rows)
         db.insert(QStringLiteral("tb_wjdcItem"),

@@ -91,8 +91,8 @@ QuestionnairePage::QuestionnairePage(Database &db, QWidget *parent)
     deleteButton->setText(QStringLiteral("删除"));
     deleteButton->setPopupMode(QToolButton::InstantPopup);
     auto *deleteMenu = new QMenu(deleteButton);
-    m_actions.insert(QStringLiteral("删除本调查"),
-                     deleteMenu->addAction(QStringLiteral("删除本调查"), this, &QuestionnairePage::deleteQuestionnaire));
+    m_actions.insert(QStringLiteral("删除本调查"), deleteMenu->addAction(QStringLiteral("删除本调查"), this,
+                                                                         &QuestionnairePage::deleteQuestionnaire));
     m_actions.insert(QStringLiteral("删除本调查数据"),
                      deleteMenu->addAction(QStringLiteral("删除本调查数据"), this, &QuestionnairePage::deleteAnswers));
     deleteButton->setMenu(deleteMenu);
@@ -327,8 +327,8 @@ void QuestionnairePage::exportGrid()
     const int tab = m_tabs->currentIndex();
     if (tab == SummaryTab)
         return;
-    const bool empty = tab == StatisticsTab ? (!m_statistics || m_statistics->rows.empty())
-                                            : (!m_raw || m_raw->rows.isEmpty());
+    const bool empty =
+        tab == StatisticsTab ? (!m_statistics || m_statistics->rows.empty()) : (!m_raw || m_raw->rows.isEmpty());
     if (empty) {
         inform(QStringLiteral("表格中无数据，无法导出!"));
         return;
@@ -337,7 +337,8 @@ void QuestionnairePage::exportGrid()
     if (chosen.isEmpty())
         return;
     GridExporter exporter;
-    const GridDescription grid = tab == StatisticsTab ? quorvel::statisticsGrid(*m_statistics) : quorvel::rawAnswersGrid(*m_raw);
+    const GridDescription grid =
+        tab == StatisticsTab ? quorvel::statisticsGrid(*m_statistics) : quorvel::rawAnswersGrid(*m_raw);
     if (!exporter.write(grid, GridExporter::withXlsxSuffix(chosen))) {
         inform(exporter.errorString());
         return;

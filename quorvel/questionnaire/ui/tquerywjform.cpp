@@ -29,7 +29,8 @@ TQueryWjForm::TQueryWjForm(QWidget *parent)
     , m_remove(new QPushButton(QStringLiteral("删除")))
 {
     setWindowTitle(QStringLiteral("过滤条件"));
-    m_conditions->setHorizontalHeaderLabels({QStringLiteral("题目"), QStringLiteral("选择结果包含"), QStringLiteral("ID")});
+    m_conditions->setHorizontalHeaderLabels(
+        {QStringLiteral("题目"), QStringLiteral("选择结果包含"), QStringLiteral("ID")});
     m_conditions->setColumnHidden(2, true);
     m_conditions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_conditions->setSelectionBehavior(QAbstractItemView::SelectRows);

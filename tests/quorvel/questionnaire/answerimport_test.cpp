@@ -101,7 +101,8 @@ TEST_P(AnswerImportTest, SpreadsheetImportStopsAt3000RowsAndCountsEmptyRows)
     EXPECT_EQ(result.sheetsUsed, 3000);
     EXPECT_EQ(importedSheetCount(data.db(), wjid), 2999); // row 2 stores nothing
     EXPECT_EQ(data.db().scalar(QStringLiteral("select max(ord) from tb_wjdcP where wjid=?"), {wjid}).toInt(), 3000);
-    EXPECT_EQ(data.db().scalar(QStringLiteral("select count(*) from tb_wjdcP where wjid=? and ord=2"), {wjid}).toInt(), 0);
+    EXPECT_EQ(data.db().scalar(QStringLiteral("select count(*) from tb_wjdcP where wjid=? and ord=2"), {wjid}).toInt(),
+              0);
 }
 
 TEST_P(AnswerImportTest, TextFieldsAreStoredAsTheyStandAndASecondFileNumbersOn)
@@ -110,9 +111,9 @@ TEST_P(AnswerImportTest, TextFieldsAreStoredAsTheyStandAndASecondFileNumbersOn)
     const int wjid = data.addQuestionnaire({4, 4, 4});
     const QString first = data.writeText(QStringLiteral("a.txt"),
                                          QStringLiteral("A$B$C\r\n"
-                                                        "\r\n"             // an empty line uses sheet 2
-                                                        "$ AB$#\r\n"       // empty first field, spaces kept
-                                                        "it's$50%\r\n"     // fewer fields than questions
+                                                        "\r\n"                  // an empty line uses sheet 2
+                                                        "$ AB$#\r\n"            // empty first field, spaces kept
+                                                        "it's$50%\r\n"          // fewer fields than questions
                                                         "*$ABCD$A$extra\r\n")); // more fields than questions
     const auto result = import(data, wjid, first, Multi::Blank, QStringLiteral("O'Neil 组"));
     ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
@@ -120,8 +121,9 @@ TEST_P(AnswerImportTest, TextFieldsAreStoredAsTheyStandAndASecondFileNumbersOn)
     EXPECT_EQ(result.sheetsUsed, 5);
     const QString g = QStringLiteral("O'Neil 组");
     EXPECT_EQ(storedAnswers(data.db(), wjid),
-              (QStringList{u"1:1:A:"_s + g, u"1:2:B:"_s + g, u"1:3:C:"_s + g, u"3:1::"_s + g, u"3:2: AB:"_s + g, u"3:3:#:"_s + g,
-                           u"4:1:it's:"_s + g, u"4:2:50%:"_s + g, u"5:1:*:"_s + g, u"5:2:ABCD:"_s + g, u"5:3:A:"_s + g}));
+              (QStringList{u"1:1:A:"_s + g, u"1:2:B:"_s + g, u"1:3:C:"_s + g, u"3:1::"_s + g, u"3:2: AB:"_s + g,
+                           u"3:3:#:"_s + g, u"4:1:it's:"_s + g, u"4:2:50%:"_s + g, u"5:1:*:"_s + g, u"5:2:ABCD:"_s + g,
+                           u"5:3:A:"_s + g}));
 
     // The second file, in GBK without a final line break, continues after sheet 5.
     const QString second = data.writeBytes(QStringLiteral("b.TXT"), toGbk(QStringLiteral("甲$B")));
@@ -141,7 +143,8 @@ TEST_P(AnswerImportTest, AFileThatFailsHalfWayStoresNothing)
         text += line == 700 ? QStringLiteral("A$") + QString(51, u'B') + u'\n' : QStringLiteral("A$B\n");
     const auto result = import(data, wjid, data.writeText(QStringLiteral("bad.txt"), text));
     EXPECT_FALSE(result.outcome.ok);
-    EXPECT_TRUE(result.outcome.message.contains(QStringLiteral("第700行第2题"))) << result.outcome.message.toStdString();
+    EXPECT_TRUE(result.outcome.message.contains(QStringLiteral("第700行第2题")))
+        << result.outcome.message.toStdString();
     EXPECT_EQ(importedSheetCount(data.db(), wjid), 0);
 
     const auto missing = import(data, wjid, QStringLiteral("/nonexistent/x.txt"));

@@ -32,7 +32,8 @@ protected:
     {
         NullProgress progress;
         const QString path = data->writeText(group + QStringLiteral(".txt"), QString::fromUtf8(text));
-        ASSERT_TRUE(AnswerImport::run(data->db(), {wjid, path, group, AnswerFile::MultiChoice::KeepFirst}, progress).outcome.ok);
+        ASSERT_TRUE(AnswerImport::run(data->db(), {wjid, path, group, AnswerFile::MultiChoice::KeepFirst}, progress)
+                        .outcome.ok);
     }
 
     QList<int> filter(const std::vector<AnswerCondition> &conditions, const std::optional<QString> &group = {})
@@ -96,10 +97,8 @@ TEST_P(AnswerResultsTest, StatisticsCountEveryLetterOfAnAnswerAndHonourTheFilter
     // Filter pressed with no sheets: every cell empty.
     EXPECT_EQ(counts(QList<int>{}), (QStringList{u""_s, u""_s, u""_s}));
     EXPECT_EQ(counts(QList<int>{4, 6}), (QStringList{u"A1 B2"_s, u"A1 B1 D1"_s, u"A1 B1"_s}));
-    EXPECT_EQ(data->db().scalar(QStringLiteral("select count(*) from tb_wjdcP where wjid=? and tag=1"), {wjid}).toInt(), 6);
-    // Closing the filter clears the marks.
-    counts({});
-    EXPECT_EQ(data->db().scalar(QStringLiteral("select count(*) from tb_wjdcP where wjid=? and tag=1"), {wjid}).toInt(), 0);
+    // A sheet named twice counts once.
+    EXPECT_EQ(counts(QList<int>{6, 4, 6}), (QStringList{u"A1 B2"_s, u"A1 B1 D1"_s, u"A1 B1"_s}));
 
     NullProgress progress;
     const AnswerStatistics statistics = answerStatistics(data->db(), wjid, {}, progress);
@@ -117,7 +116,7 @@ TEST_P(AnswerResultsTest, GroupedCountsMatchOneQueryPerLetter)
     const int id = big.addQuestionnaire({6, 6, 6, 6}, 6);
     QString text;
     QRandomGenerator random(17);
-    for (int sheet = 0; sheet < 300; ++sheet) {
+    for (int sheet = 0; sheet < 1200; ++sheet) {
         QStringList fields;
         for (int q = 0; q < 4; ++q) {
             QString answer;
@@ -129,7 +128,8 @@ TEST_P(AnswerResultsTest, GroupedCountsMatchOneQueryPerLetter)
         text += fields.join(u'$') + u'\n';
     }
     NullProgress progress;
-    ASSERT_TRUE(AnswerImport::run(big.db(), {id, big.writeText(QStringLiteral("r.txt"), text), {}, {}}, progress).outcome.ok);
+    ASSERT_TRUE(
+        AnswerImport::run(big.db(), {id, big.writeText(QStringLiteral("r.txt"), text), {}, {}}, progress).outcome.ok);
     const AnswerStatistics statistics = answerStatistics(big.db(), id, {}, progress);
     for (qsizetype letter = 0; letter < statistics.letters.size(); ++letter) {
         QSqlQuery q = big.db().query(QStringLiteral("select count(id),itemid from tb_wjdcP where wjid=? and upper(tts) "
@@ -145,6 +145,13 @@ TEST_P(AnswerResultsTest, GroupedCountsMatchOneQueryPerLetter)
         }
         EXPECT_EQ(rowsSeen, 4);
     }
+    // A filter naming every sheet (more than one statement's worth) counts the same.
+    QList<int> everySheet;
+    for (int sheet = 1; sheet <= 1200; ++sheet)
+        everySheet << sheet;
+    const AnswerStatistics filtered = answerStatistics(big.db(), id, everySheet, progress);
+    for (size_t row = 0; row < statistics.rows.size(); ++row)
+        EXPECT_EQ(filtered.rows[row].counts, statistics.rows[row].counts);
 }
 
 TEST_P(AnswerResultsTest, RawAnswersShowOneRowPerSheet)

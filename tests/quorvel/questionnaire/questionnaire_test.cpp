@@ -68,8 +68,7 @@ TEST(QuestionnaireShare, IsLeftAloneWhileEitherCountIsZero)
 }
 
 class QuestionnaireStore : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 TEST_P(QuestionnaireStore, WizardSaveListsNewestFirstAndDeletesRunWhole)
 {

@@ -139,8 +139,12 @@ TEST_F(QuestionnaireUiTest, FilterDialogCollectsConditionsAndGroups)
     const int wjid = data.addQuestionnaire({3, 5});
     const int other = data.addQuestionnaire({2});
     NullProgress progress;
-    ASSERT_TRUE(AnswerImport::run(db, {wjid, data.writeText(u"a.txt"_s, u"A$B\n"_s), QStringLiteral("一处"), {}}, progress).outcome.ok);
-    ASSERT_TRUE(AnswerImport::run(db, {wjid, data.writeText(u"b.txt"_s, u"B$C\n"_s), QStringLiteral("二处"), {}}, progress).outcome.ok);
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"a.txt"_s, u"A$B\n"_s), QStringLiteral("一处"), {}}, progress)
+            .outcome.ok);
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"b.txt"_s, u"B$C\n"_s), QStringLiteral("二处"), {}}, progress)
+            .outcome.ok);
 
     TQueryWjForm dialog;
     dialog.prepare(db, wjid);

@@ -89,8 +89,7 @@ QJsonObject json(const CliResult &result)
 }
 
 class QuestionnaireCli : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 } // namespace
 
@@ -108,7 +107,8 @@ TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
     const auto items = questionnaireItems(data.db(), wjid);
     const QString wj = QString::number(wjid);
 
-    const QString answers = data.write(QStringLiteral("a.txt"), "\xEF\xBB\xBF" "A$B\r\nAB$C\r\n\r\nb$'%\r\n");
+    const QString answers = data.write(QStringLiteral("a.txt"), "\xEF\xBB\xBF"
+                                                                "A$B\r\nAB$C\r\n\r\nb$'%\r\n");
     CliResult imported = data.run({u"import-answers"_s, u"--questionnaire"_s, wj, answers, u"--group"_s, u"一处"_s});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, QStringLiteral("4"));
@@ -116,12 +116,12 @@ TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
     EXPECT_EQ(imported.out, QStringLiteral("4"));
 
     const QString conditions = data.write(
-        QStringLiteral("c.json"),
-        QStringLiteral("[{\"question\": %1, \"letter\": \"B\"}]").arg(items[0].id).toUtf8());
+        QStringLiteral("c.json"), QStringLiteral("[{\"question\": %1, \"letter\": \"B\"}]").arg(items[0].id).toUtf8());
     CliResult filtered = data.run({u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions});
     ASSERT_EQ(filtered.status, 0) << filtered.err.toStdString();
     EXPECT_EQ(json(filtered), QJsonDocument::fromJson("{\"count\": 4, \"sheets\": [2, 4, 6, 8]}").object());
-    filtered = data.run({u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions, u"--group"_s, u"一处"_s});
+    filtered = data.run(
+        {u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions, u"--group"_s, u"一处"_s});
     EXPECT_EQ(json(filtered), QJsonDocument::fromJson("{\"count\": 2, \"sheets\": [2, 4]}").object());
 
     const CliResult stats = data.run({u"answer-stats"_s, u"--questionnaire"_s, wj});
@@ -140,10 +140,10 @@ TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
 
     const CliResult raw = data.run({u"raw-answers"_s, u"--questionnaire"_s, wj, u"--sheets"_s, sheets});
     ASSERT_EQ(raw.status, 0) << raw.err.toStdString();
-    EXPECT_EQ(json(raw), QJsonDocument::fromJson(
-                             "{\"header\": [\"序号\", \"单位\", \"食堂\", \"2\"],"
-                             " \"rows\": [[\"1\", \"一处\", \"b\", \"'%\"], [\"2\", \"一处\", \"A\", \"B\"]]}")
-                             .object());
+    EXPECT_EQ(json(raw),
+              QJsonDocument::fromJson("{\"header\": [\"序号\", \"单位\", \"食堂\", \"2\"],"
+                                      " \"rows\": [[\"1\", \"一处\", \"b\", \"'%\"], [\"2\", \"一处\", \"A\", \"B\"]]}")
+                  .object());
     EXPECT_EQ(json(data.run({u"raw-answers"_s, u"--questionnaire"_s, wj})).value(u"rows"_s).toArray().size(), 6);
 }
 
@@ -169,11 +169,14 @@ TEST_P(QuestionnaireCli, FailuresWriteNothingAndSayWhy)
         {{u"import-answers"_s, u"--questionnaire"_s, wj, QStringLiteral("/nonexistent.txt")}, 1},
         {{u"import-answers"_s, u"--questionnaire"_s, wj, good, u"--multi"_s, u"all"_s}, 2},
         {{u"import-answers"_s, good}, 2},
-        {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, data.write(QStringLiteral("bad.json"), "{")}, 1},
+        {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s,
+          data.write(QStringLiteral("bad.json"), "{")},
+         1},
         {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s,
           data.write(QStringLiteral("q.json"), "[{\"question\": 999999, \"letter\": \"A\"}]")},
          1},
-        {{u"answer-stats"_s, u"--questionnaire"_s, wj, u"--sheets"_s, data.write(QStringLiteral("s.json"), "[\"x\"]")}, 1},
+        {{u"answer-stats"_s, u"--questionnaire"_s, wj, u"--sheets"_s, data.write(QStringLiteral("s.json"), "[\"x\"]")},
+         1},
         {{u"raw-answers"_s, u"--questionnaire"_s, u"abc"_s}, 2},
     };
     for (const Case &c : cases) {
