@@ -182,11 +182,13 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
     }
 
     progress.start(QStringLiteral("正在读取测评结果"), sheetCount);
+    // The writer's prepared statement outlives the transaction, so that a server releases it
+    // after a rollback rather than inside a failed transaction.
+    AnswerRowWriter writer(db, request.wjid, request.group);
     Transaction transaction(db);
     const int firstSheet = SelectInt(db, QStringLiteral("select max(ord) as maxord from tb_wjdcP where wjid=?"),
                                      QStringLiteral("maxord"), {request.wjid})
                            + 1;
-    AnswerRowWriter writer(db, request.wjid, request.group);
     QString failure;
     for (int source = 1; source <= sheetCount; ++source) {
         progress.step();

@@ -123,6 +123,11 @@ QuestionnairePage::~QuestionnairePage()
         delete m_list;
 }
 
+QuestionnaireList *QuestionnairePage::navigationList() const
+{
+    return m_list;
+}
+
 QAction *QuestionnairePage::action(const QString &caption) const
 {
     return m_actions.value(caption);

@@ -35,7 +35,7 @@ public:
     explicit QuestionnairePage(Database &db, QWidget *parent = nullptr);
     ~QuestionnairePage() override;
 
-    QuestionnaireList *navigationList() const { return m_list; }
+    QuestionnaireList *navigationList() const;
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *action(const QString &caption) const;
     QTabWidget *tabs() const { return m_tabs; }

@@ -4,6 +4,8 @@
 #include "questionnaire/questionnaire.h"
 #include "questionnairefixture.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -155,6 +157,29 @@ TEST_P(AnswerImportTest, AFileThatFailsHalfWayStoresNothing)
     const auto unknown = import(data, wjid + 100, data.writeText(QStringLiteral("ok.txt"), QStringLiteral("A")));
     EXPECT_FALSE(unknown.outcome.ok);
     EXPECT_EQ(data.db().scalar(QStringLiteral("select count(*) from tb_wjdcP")).toInt(), 0);
+}
+
+TEST_P(AnswerImportTest, AStatementThatFailsNamesItsLinesAndKeepsNothing)
+{
+    if (GetParam() != DbEngine::Postgres)
+        GTEST_SKIP() << "only the server refuses a NUL character in text";
+    QuestionnaireDatabase data(GetParam());
+    const int wjid = data.addQuestionnaire({4, 4});
+    QByteArray text;
+    for (int line = 1; line <= 300; ++line)
+        text += line == 250 ? QByteArray("A$B\0C\n", 7) : QByteArray("A$B\n");
+    const auto result = import(data, wjid, data.writeBytes(QStringLiteral("nul.txt"), text));
+    EXPECT_FALSE(result.outcome.ok);
+    // The message names the lines of the failing statement, line 250 among them.
+    const QRegularExpressionMatch lines =
+        QRegularExpression(QStringLiteral("第(\\d+)至(\\d+)行")).match(result.outcome.message);
+    ASSERT_TRUE(lines.hasMatch()) << result.outcome.message.toStdString();
+    EXPECT_LE(lines.captured(1).toInt(), 250);
+    EXPECT_GE(lines.captured(2).toInt(), 250);
+    EXPECT_EQ(importedSheetCount(data.db(), wjid), 0);
+    // The connection is usable afterwards.
+    const auto again = import(data, wjid, data.writeText(QStringLiteral("ok.txt"), QStringLiteral("A$B")));
+    EXPECT_TRUE(again.outcome.ok) << again.outcome.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AnswerImportTest, ::testing::ValuesIn(availableEngines()), engineName);
