@@ -4,6 +4,7 @@
 
 namespace quorvel {
 
+class DbError;
 class TDataM;
 
 /// The application object. Every error that a window lets through ends here: a database error
@@ -16,17 +17,23 @@ class QuorvelApplication : public QApplication
 public:
     QuorvelApplication(int &argc, char **argv, bool netEdition);
 
-    /// Installs the connection-loss handling of the network edition for this data module.
-    void setConnectionLossHandler(TDataM *data) { m_data = data; }
+    /// Installs the program's database error handler for this data module: errors are shown;
+    /// in the network edition a lost server connection offers to reconnect.
+    void setConnectionLossHandler(TDataM *data);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+signals:
+    /// The user chose to end the program after a lost connection; the event loops are ending.
+    void endRequested();
+
 private:
-    void handleDatabaseError(const QString &message);
+    void handleDatabaseError(QWidget *parent, const DbError &error);
 
     bool m_netEdition;
     TDataM *m_data = nullptr;
     bool m_handling = false;
+    bool m_ending = false;
 };
 
 } // namespace quorvel

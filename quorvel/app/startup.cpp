@@ -4,6 +4,7 @@
 #include "singleinstance.h"
 #include "tdbsetform.h"
 
+#include "core/ui/qttranslations.h"
 #include "core/appversion.h"
 #include "core/apppaths.h"
 #include "core/confini.h"
@@ -62,12 +63,18 @@ void restartProgram()
     QCoreApplication::exit(0);
 }
 
+void setApplicationIdentity()
+{
+    // No display name: the platform would append it to every window and message caption.
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+}
+
 int runQuorvel(int argc, char **argv, bool netEdition)
 {
     QuorvelApplication app(argc, argv, netEdition);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    setApplicationIdentity();
+    installQtChineseTranslations(&app);
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
     AppPaths::setAppPath(AppPaths::resolve(options.dataDir, QCoreApplication::applicationDirPath()));
 
@@ -81,7 +88,6 @@ int runQuorvel(int argc, char **argv, bool netEdition)
 
     // 2.-5. Dates are always written "yyyy-MM-dd" by the code; main window, wait window, data module.
     TDataM data(netEdition);
-    TDataM::setInstance(&data);
     TMainForm mainForm(netEdition, data);
     TMesBarForm wait;
 
@@ -102,22 +108,24 @@ int runQuorvel(int argc, char **argv, bool netEdition)
         if (!opened.ok)
             showError(nullptr, opened.message);
     }
-    if (!data.StartAborted) {
+    if (!data.startAborted()) {
         try {
             data.upgradeSchema();
             data.bindCadreSource();
         } catch (const DbError &error) {
             showError(nullptr, error.message());
-            data.StartAborted = true;
+            data.abortStart();
         }
     }
+    if (!data.startAborted() && !data.cadreLinkProblem().isEmpty())
+        showInfo(nullptr, data.cadreLinkProblem());
     // 7. Login.
-    if (!data.StartAborted && !mainForm.runStartupLogin(options.loginArguments))
-        data.StartAborted = true;
+    if (!data.startAborted() && !mainForm.runStartupLogin(options.loginArguments))
+        data.abortStart();
 
     // 9. First showing.
     const int debugLevel = readDebugLevel(AppPaths::confIniFile());
-    if (data.StartAborted)
+    if (data.startAborted())
         return 0;
     trace(debugLevel, 9998);
     if (QFileInfo::exists(AppPaths::homePicture()))
@@ -132,8 +140,8 @@ int runQuorvel(int argc, char **argv, bool netEdition)
     trace(debugLevel, 9995);
     trace(debugLevel, 9994);
     trace(debugLevel, 9993);
-    if (netEdition)
-        app.setConnectionLossHandler(&data);
+    app.setConnectionLossHandler(&data);
+    QObject::connect(&app, &QuorvelApplication::endRequested, &mainForm, &TMainForm::closeWithoutQuestion);
     trace(debugLevel, 9992);
     // Without a window manager (a virtual display) maximizing does nothing; take the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -14,6 +14,10 @@ struct StartOptions
     static StartOptions parse(const QStringList &arguments);
 };
 
+/// The organisation and program names that settings are kept under. Captions stay exactly the
+/// program's own: no display name is set.
+void setApplicationIdentity();
+
 /// Runs the program: the start-up sequence, the main window, the event loop.
 int runQuorvel(int argc, char **argv, bool netEdition);
 

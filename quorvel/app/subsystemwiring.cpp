@@ -8,10 +8,10 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
-#include "shell/excel/ui/exportcadregrid.h"
-#include "shell/excel/ui/texcelform.h"
-#include "shell/ui/cadrepage.h"
-#include "shell/ui/linkguard.h"
+#include "cadres/spreadsheet/ui/exportcadregrid.h"
+#include "cadres/spreadsheet/ui/texcelform.h"
+#include "cadres/ui/cadrepage.h"
+#include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
 
 #include <QAction>
@@ -22,23 +22,27 @@ namespace {
 
 void wireDatabaseCommands(TMainForm &mainForm, TDataM &data, bool netEdition)
 {
-    QAction *reinit = mainForm.action(QStringLiteral("重新初始化"));
+    QAction *reinit = mainForm.action(MainCommand::Reinitialise);
     reinit->setEnabled(true);
     QObject::connect(reinit, &QAction::triggered, &mainForm, [&mainForm, &data, netEdition] {
-        if (runReInitialisation(&mainForm, netEdition, [&data] { data.closeAll(); }))
+        const auto closeDatabase = [&mainForm, &data] {
+            mainForm.closeDatabaseViews();
+            data.closeAll();
+        };
+        if (runReInitialisation(&mainForm, netEdition, closeDatabase))
             // The connection is closed and the data are gone: nothing can be worked on any more,
             // so the window closes without offering to stay.
             mainForm.closeWithoutQuestion();
     });
 
-    QAction *maintenance = mainForm.action(QStringLiteral("数据库维护命令"));
+    QAction *maintenance = mainForm.action(MainCommand::Maintenance);
     maintenance->setEnabled(true);
     QObject::connect(maintenance, &QAction::triggered, &mainForm, [&mainForm, &data] {
         TSQLForm form(data.main(), &mainForm);
         form.exec();
     });
 
-    QAction *upgrade = mainForm.action(QStringLiteral("数据库升级"));
+    QAction *upgrade = mainForm.action(MainCommand::SchemaUpgrade);
     upgrade->setEnabled(true);
     QObject::connect(upgrade, &QAction::triggered, &mainForm, [&data] { runManualColumnUpgrade(data.main()); });
 }
@@ -48,7 +52,8 @@ void wireCadreSpreadsheets(TMainForm &mainForm, TDataM &data)
     CadrePage *page = mainForm.cadrePage();
     if (!page)
         return;
-    if (QAction *import = page->action(QStringLiteral("导入Excel"))) {
+    {
+        QAction *import = page->importAction();
         import->setEnabled(true);
         QObject::connect(import, &QAction::triggered, page, [page, &data] {
             if (refusedWhileLinked(data, page))
@@ -58,7 +63,8 @@ void wireCadreSpreadsheets(TMainForm &mainForm, TDataM &data)
                 page->refresh();
         });
     }
-    if (QAction *exportAction = page->action(QStringLiteral("导出Excel"))) {
+    {
+        QAction *exportAction = page->exportAction();
         exportAction->setEnabled(true);
         QObject::connect(exportAction, &QAction::triggered, page, [page] { exportCadreGrid(*page->grid(), page); });
     }
@@ -67,17 +73,17 @@ void wireCadreSpreadsheets(TMainForm &mainForm, TDataM &data)
 void wireFormDesigner(TMainForm &mainForm, TDataM &data)
 {
     auto *page = new CpbDesignPage(data.main());
-    mainForm.setPage(QStringLiteral("PageCPB"), page);
-    mainForm.setGroupContent(QStringLiteral("测评表设计"), page->navigationList());
+    mainForm.setPage(MainPage::Forms, page);
+    mainForm.setGroupContent(NavigationGroup::Forms, page->navigationList());
 }
 
 void wireQuestionnaires(TMainForm &mainForm, TDataM &data)
 {
     auto *page = new QuestionnairePage(data.main());
-    mainForm.setPage(QStringLiteral("cxTabSheet1"), page);
-    mainForm.setGroupContent(QStringLiteral("问卷调查"), page->navigationList());
-    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](const QString &group) {
-        if (group == u"问卷调查")
+    mainForm.setPage(MainPage::Questionnaire, page);
+    mainForm.setGroupContent(NavigationGroup::Questionnaire, page->navigationList());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Questionnaire)
             page->enterPage();
     });
     page->enterPage();

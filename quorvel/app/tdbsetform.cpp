@@ -64,7 +64,8 @@ QString TDbSetForm::password() const
 
 void TDbSetForm::accept()
 {
-    ServerLogin::store(server(), user(), password());
+    if (!ServerLogin::store(server(), user(), password()))
+        showInfo(this, sessionOnlyPasswordMessage());
     QDialog::accept();
 }
 
@@ -87,7 +88,8 @@ void TDbSetForm::installDatabase()
     showInfo(this, outcome.message);
     if (!outcome.ok)
         return;
-    ServerLogin::store(server(), user(), password());
+    if (!ServerLogin::store(server(), user(), password()))
+        showInfo(this, sessionOnlyPasswordMessage());
     emit restartRequested();
 }
 

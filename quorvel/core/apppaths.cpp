@@ -1,5 +1,6 @@
 #include "apppaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -84,6 +85,25 @@ QString AppPaths::confIniFile()
 QString AppPaths::homePicture()
 {
     return file(QStringLiteral("back.jpg"));
+}
+
+QString AppPaths::shippedFile(const QString &relative)
+{
+    QStringList candidates{
+        file(relative), QDir(QCoreApplication::applicationDirPath()).filePath(relative),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quorvel/") + relative)};
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << QDir(folder).filePath(QStringLiteral("quorvel/") + relative);
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
+
+QString AppPaths::userManualFile()
+{
+    return shippedFile(QStringLiteral("manual/index.html"));
 }
 
 } // namespace quorvel

@@ -25,6 +25,13 @@ public:
     static QString confIniFile();       // "CONF.ini"
     static QString homePicture();       // "back.jpg"
     static QString file(const QString &relative);
+
+    /// A file the program ships beside itself (the user manual, templates): looked for in the
+    /// data folder, beside the program, then in the installed data folders
+    /// (".../share/quorvel"). Empty when none holds it.
+    static QString shippedFile(const QString &relative);
+    /// The user manual's start page, "manual/index.html".
+    static QString userManualFile();
 };
 
 } // namespace quorvel

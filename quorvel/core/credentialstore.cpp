@@ -86,6 +86,11 @@ void CredentialStore::remove(const QString &key)
     runJob(job);
 }
 
+QString sessionOnlyPasswordMessage()
+{
+    return QStringLiteral("系统没有可用的密码存储，口令只在本次运行中有效，下次启动时将再次询问。");
+}
+
 void CredentialStore::setMemoryOnly(bool memoryOnly)
 {
     QMutexLocker lock(&memory().mutex);

@@ -19,6 +19,9 @@ public:
     static void setMemoryOnly(bool memoryOnly);
 };
 
+/// What a window says when a password could be kept for this run only.
+QString sessionOnlyPasswordMessage();
+
 namespace credentialkeys {
 inline constexpr char16_t ServerPassword[] = u"DBPwd";
 inline constexpr char16_t LinkPassword[] = u"Pellmire/登录口令";

@@ -27,4 +27,13 @@ bool isConnectionLoss(const QString &errorMessage)
     return false;
 }
 
+bool reconnectUntilDeclined(const std::function<bool()> &askToReconnect, const std::function<bool()> &reopen)
+{
+    while (askToReconnect()) {
+        if (reopen())
+            return true;
+    }
+    return false;
+}
+
 } // namespace quorvel

@@ -17,8 +17,6 @@ namespace quorvel {
 
 namespace {
 
-TDataM *g_instance = nullptr;
-
 const QString kLinkGroup = QStringLiteral("Pellmire");
 
 } // namespace
@@ -28,33 +26,19 @@ TDataM::TDataM(bool netEdition)
 {
 }
 
-TDataM::~TDataM()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TDataM *TDataM::instance()
-{
-    return g_instance;
-}
-
-void TDataM::setInstance(TDataM *dataModule)
-{
-    g_instance = dataModule;
-}
+TDataM::~TDataM() = default;
 
 Outcome TDataM::connectSingleUser()
 {
     const QString databaseFile = AppPaths::databaseFile();
     QString error;
     if (!QFileInfo::exists(databaseFile) && !copyEmptyTemplateTo(AppPaths::emptyTemplateFile(), databaseFile, &error)) {
-        StartAborted = true;
+        m_startAborted = true;
         return Outcome::refused(error);
     }
     m_main = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
-    StartAborted = m_main == nullptr;
-    if (StartAborted)
+    m_startAborted = m_main == nullptr;
+    if (m_startAborted)
         return Outcome::refused(
             QStringLiteral("无法打开数据库文件 %1：\n%2").arg(QDir::toNativeSeparators(databaseFile), error));
     return Outcome::success();
@@ -78,7 +62,7 @@ Outcome TDataM::connectNetwork(const std::function<bool()> &askServer,
         if (m_main)
             break;
         if (!askServer()) {
-            StartAborted = true;
+            m_startAborted = true;
             return Outcome::refused(QString());
         }
         login = ServerLogin::fromSettings();
@@ -86,16 +70,16 @@ Outcome TDataM::connectNetwork(const std::function<bool()> &askServer,
             inform(QStringLiteral("连接失败,请重新输入数据库服务器地址"));
             tryStored = false;
         }
-        StartAborted = false;
+        m_startAborted = false;
     }
-    StartAborted = false;
+    m_startAborted = false;
     return Outcome::success();
 }
 
 void TDataM::adoptMain(std::unique_ptr<Database> db)
 {
     m_main = std::move(db);
-    StartAborted = m_main == nullptr;
+    m_startAborted = m_main == nullptr;
 }
 
 void TDataM::upgradeSchema()
@@ -128,13 +112,33 @@ ConnectionSettings CadreLinkConfig::connectionSettings() const
 void TDataM::bindCadreSource()
 {
     m_link.reset();
+    m_cadreLinkProblem.clear();
     const CadreLinkConfig config = CadreLinkConfig::read(*m_main);
     m_cadreLinkEnabled = config.enabled;
     if (!config.enabled)
         return;
-    QString ignored;
-    m_link = Database::open(config.connectionSettings(), &ignored, m_main->dialect().today());
-    // A link that does not open leaves units and cadres on the main connection, silently.
+    QString error;
+    m_link = Database::open(config.connectionSettings(), &error, m_main->dialect().today());
+    if (m_link) {
+        // A database without the unit and person tables (an empty or foreign file) would fail
+        // every list later; it is not used.
+        try {
+            for (const char *table : {"tb_department", "tb_cadre", "tb_cadre_node"}) {
+                if (!m_link->tableExists(QString::fromLatin1(table))) {
+                    error = QStringLiteral("数据库中没有单位和干部信息表 %1").arg(QString::fromLatin1(table));
+                    break;
+                }
+            }
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        if (!error.isEmpty())
+            m_link.reset();
+    }
+    // A link that cannot be used leaves units and cadres on the main connection.
+    if (!m_link)
+        m_cadreLinkProblem = QStringLiteral("未能使用Pellmire系统的数据库，单位和干部信息取自本系统的数据库。\n原因：")
+                             + (error.isEmpty() ? QStringLiteral("无法打开数据库") : error);
 }
 
 void TDataM::closeAll()

@@ -18,10 +18,6 @@ public:
     explicit TDataM(bool netEdition);
     ~TDataM();
 
-    /// The one instance of the run (null before start-up created it).
-    static TDataM *instance();
-    static void setInstance(TDataM *dataModule);
-
     bool netEdition() const { return m_netEdition; }
 
     /// Single-user edition: creates "DB/cvkh.db" from the empty template when missing (making
@@ -44,7 +40,7 @@ public:
     /// anything.
     void bindCadreSource();
 
-    Database &ADOConnection1() { return *m_main; }
+    /// The program's own database (`ADOConnection1`).
     Database &main() { return *m_main; }
     bool hasMain() const { return m_main != nullptr; }
     /// The database units and cadres are read from.
@@ -56,7 +52,12 @@ public:
     void setImportConnection(std::unique_ptr<Database> db) { m_import = std::move(db); }
 
     bool cadreLinkEnabled() const { return m_cadreLinkEnabled; }
-    bool StartAborted = false;
+    /// Why an enabled cadre link is not in use (empty when it is, or when it is not enabled):
+    /// shown once at start-up.
+    QString cadreLinkProblem() const { return m_cadreLinkProblem; }
+    /// Start-up cannot go on (no database, a failed upgrade, no login): the program ends.
+    bool startAborted() const { return m_startAborted; }
+    void abortStart() { m_startAborted = true; }
 
     /// Closes every connection (the program is ending, or the database is replaced).
     void closeAll();
@@ -64,6 +65,8 @@ public:
 private:
     bool m_netEdition;
     bool m_cadreLinkEnabled = false;
+    bool m_startAborted = false;
+    QString m_cadreLinkProblem;
     std::unique_ptr<Database> m_main;
     std::unique_ptr<Database> m_link;
     std::unique_ptr<Database> m_import;

@@ -26,11 +26,11 @@ ServerLogin ServerLogin::fromSettings()
     return login;
 }
 
-void ServerLogin::store(const QString &server, const QString &user, const QString &password)
+bool ServerLogin::store(const QString &server, const QString &user, const QString &password)
 {
     RegWrite(QString::fromUtf16(settingkeys::DbServer), server);
     RegWrite(QString::fromUtf16(settingkeys::DbUser), user);
-    CredentialStore::write(QString::fromUtf16(credentialkeys::ServerPassword), password);
+    return CredentialStore::write(QString::fromUtf16(credentialkeys::ServerPassword), password);
 }
 
 ConnectionSettings ServerLogin::settingsFor(const QString &databaseName) const

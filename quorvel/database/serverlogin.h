@@ -19,7 +19,8 @@ struct ServerLogin
     /// password defaultServerPassword().
     static ServerLogin fromSettings();
     /// Stores the three values as the dialog entered them (the password in the credential store).
-    static void store(const QString &server, const QString &user, const QString &password);
+    /// Returns false when the password could be kept for this run only.
+    static bool store(const QString &server, const QString &user, const QString &password);
 
     /// Settings for a database of this server.
     ConnectionSettings settingsFor(const QString &databaseName) const;

@@ -19,6 +19,15 @@ SheetModel::SheetModel(QString title, QString unitLabel, int places, int perPlac
     m_highlighted.assign(total, false);
 }
 
+SheetModel::SheetModel(const SheetSource &source, const QString &defaultTitle, const QString &unitLabel, int places,
+                       int optionsPerPosition, bool acceptsNames)
+    : SheetModel(source.form.title.isEmpty() ? defaultTitle : source.form.title, unitLabel, places,
+                 int(source.indicators.size()), optionsPerPosition, acceptsNames)
+{
+    m_unitText = source.form.dw;
+    m_categoryNames = source.form.tbrlb;
+}
+
 SheetModel::~SheetModel() = default;
 
 void SheetModel::setHeader(const QString &unit, const std::array<QString, 4> &categoryNames)

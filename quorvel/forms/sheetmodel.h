@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheetsource.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -156,6 +158,10 @@ public:
 
 protected:
     SheetModel(QString title, QString unitLabel, int places, int perPlace, int optionsPerPosition, bool acceptsNames);
+    /// A sheet of a form: the form's title (the layout's default title when it has none), its
+    /// unit line and its rater-category names.
+    SheetModel(const SheetSource &source, const QString &defaultTitle, const QString &unitLabel, int places,
+               int optionsPerPosition, bool acceptsNames);
 
     static constexpr int kLeft = 8;
     static constexpr int kGridTop = 110;
@@ -166,8 +172,6 @@ protected:
     void addPosition(int position, int shown, const std::vector<QRect> &buttonRects);
     /// Lays out title, unit line and category boxes for a sheet of the given grid size.
     void finish(int gridWidth, int height);
-    void setUnitText(const QString &text) { m_unitText = text; }
-    void setCategoryNamesAtBuild(const std::array<QString, 4> &names) { m_categoryNames = names; }
 
     int placeOf(int position) const { return position / m_perPlace; }
     bool placeNamed(int place) const;

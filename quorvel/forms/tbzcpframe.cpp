@@ -19,11 +19,8 @@ const std::array<QString, 4> &defaultAnswers()
 } // namespace
 
 TBzCPFrame::TBzCPFrame(const SheetSource &source)
-    : SheetModel(source.form.title.isEmpty() ? QStringLiteral("领 导 班 子 民 主 测 评 表") : source.form.title,
-                 QStringLiteral("单位名称："), 1, int(source.indicators.size()), 4, false)
+    : SheetModel(source, QStringLiteral("领 导 班 子 民 主 测 评 表"), QStringLiteral("单位名称："), 1, 4, false)
 {
-    setUnitText(source.form.dw);
-    setCategoryNamesAtBuild(source.form.tbrlb);
     const int n = int(source.indicators.size());
     const int textLeft = kLeft + kNumberWidth;
     const int answersLeft = textLeft + kTextWidth;

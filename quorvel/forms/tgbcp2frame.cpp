@@ -26,12 +26,9 @@ std::array<int, 4> buttonOffsets(int shown)
 } // namespace
 
 TGbCP2Frame::TGbCP2Frame(const SheetSource &source)
-    : SheetModel(source.form.title.isEmpty() ? QStringLiteral("干 部 民 主 测 评 表") : source.form.title,
-                 QStringLiteral("单位名称："), std::clamp(source.form.mNum, 1, 32), int(source.indicators.size()), 4,
-                 true)
+    : SheetModel(source, QStringLiteral("干 部 民 主 测 评 表"), QStringLiteral("单位名称："),
+                 std::clamp(source.form.mNum, 1, 32), 4, true)
 {
-    setUnitText(source.form.dw);
-    setCategoryNamesAtBuild(source.form.tbrlb);
     const int n = int(source.indicators.size());
     const int nameLeft = kLeft + kNumberWidth;
     const int columnsLeft = nameLeft + kNameWidth;

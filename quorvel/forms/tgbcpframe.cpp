@@ -12,12 +12,9 @@ constexpr int kButtonWidth = 20;
 } // namespace
 
 TGbcpFrame::TGbcpFrame(const SheetSource &source)
-    : SheetModel(source.form.title.isEmpty() ? QStringLiteral("领 导 干 部 民 主 测 评 表") : source.form.title,
-                 QStringLiteral("单位/部门："), std::clamp(source.form.mNum, 1, 32), int(source.indicators.size()), 4,
-                 true)
+    : SheetModel(source, QStringLiteral("领 导 干 部 民 主 测 评 表"), QStringLiteral("单位/部门："),
+                 std::clamp(source.form.mNum, 1, 32), 4, true)
 {
-    setUnitText(source.form.dw);
-    setCategoryNamesAtBuild(source.form.tbrlb);
     const int n = int(source.indicators.size());
     const int left = kLeft;
     m_columnsLeft = left + kGroupWidth + kIndicatorWidth;

@@ -10,13 +10,10 @@ constexpr int kHeaderHeight = 48;
 } // namespace
 
 TMyDcFrame::TMyDcFrame(const SheetSource &source)
-    : SheetModel(source.form.title.isEmpty() ? QStringLiteral("领 导 班 子 民 意 调 查 表") : source.form.title,
-                 QStringLiteral("单位名称："), 1, int(source.indicators.size()), 4, false)
+    : SheetModel(source, QStringLiteral("领 导 班 子 民 意 调 查 表"), QStringLiteral("单位名称："), 1, 4, false)
 {
     static const std::array<QString, 4> defaults{QStringLiteral("满意"), QStringLiteral("比较满意"),
                                                  QStringLiteral("不满意"), QStringLiteral("不了解")};
-    setUnitText(source.form.dw);
-    setCategoryNamesAtBuild(source.form.tbrlb);
     const int n = int(source.indicators.size());
     const int textLeft = kLeft + kNumberWidth;
     const int answersLeft = textLeft + kTextWidth;

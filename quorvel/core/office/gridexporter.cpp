@@ -69,6 +69,13 @@ QString GridExporter::saveFilter()
     return QStringLiteral("Excel文件 (*.xlsx)");
 }
 
+QString GridExporter::suffixNote(const QString &typedPath)
+{
+    if (!typedPath.endsWith(u".xls", Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral("文件按Excel 2007及以后的格式保存为：%1").arg(withXlsxSuffix(typedPath));
+}
+
 QString GridExporter::withXlsxSuffix(const QString &path)
 {
     if (path.endsWith(u".xlsx", Qt::CaseInsensitive))

@@ -31,6 +31,9 @@ public:
     // `path` with the ".xlsx" suffix: a typed ".xls" becomes ".xlsx" and a
     // missing suffix is added, so the file's name matches its format.
     static QString withXlsxSuffix(const QString &path);
+    // What the export message adds when the user typed ".xls": the name the file got. Empty for
+    // any other name.
+    static QString suffixNote(const QString &typedPath);
 
     // True when `text` is a plain decimal number, giving its value (see the class comment).
     static bool readsAsNumber(QStringView text, double *value);

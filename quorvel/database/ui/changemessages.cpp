@@ -1,7 +1,8 @@
 #include "changemessages.h"
 
+#include "databaseerrors.h"
+
 #include "core/ui/messages.h"
-#include "database/dberror.h"
 
 namespace quorvel {
 
@@ -13,7 +14,7 @@ Outcome runShowingMessages(QWidget *parent, const std::function<Outcome()> &chan
             showInfo(parent, outcome.message);
         return outcome;
     } catch (const DbError &e) {
-        showError(parent, e.message());
+        reportDatabaseError(parent, e);
         return Outcome::refused(e.message());
     }
 }

@@ -1,6 +1,6 @@
 #include "tsqlform.h"
 
-#include "database/dberror.h"
+#include "database/ui/databaseerrors.h"
 #include "database/upgrade/maintenancecommand.h"
 
 #include <QHBoxLayout>
@@ -43,7 +43,7 @@ void TSQLForm::executeClick()
             return;
         }
     } catch (const DbError &e) {
-        QMessageBox::warning(this, windowTitle(), e.message());
+        reportDatabaseError(this, e);
         return;
     }
     accept();

@@ -2,7 +2,7 @@
 
 #include "core/ui/messages.h"
 #include "cpbformlist.h"
-#include "database/dberror.h"
+#include "database/ui/databaseerrors.h"
 #include "forms/cpbrecord.h"
 #include "forms/cpbremoval.h"
 #include "forms/khmethod.h"
@@ -67,7 +67,7 @@ void CpbDesignPage::guarded(Action action)
     try {
         action();
     } catch (const DbError &e) {
-        showError(this, e.message());
+        reportDatabaseError(this, e);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "core/progress.h"
 #include "core/ui/messages.h"
 #include "core/ui/tmesbarform.h"
-#include "database/dberror.h"
+#include "database/ui/databaseerrors.h"
 #include "questionnaire/answerfilter.h"
 #include "questionnaire/answerimport.h"
 #include "questionnaire/questionnaire.h"
@@ -139,7 +139,7 @@ void QuestionnairePage::guarded(Action action)
     try {
         action();
     } catch (const DbError &e) {
-        showError(this, e.message());
+        reportDatabaseError(this, e);
     }
 }
 

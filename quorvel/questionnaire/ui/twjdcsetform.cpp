@@ -1,7 +1,7 @@
 #include "twjdcsetform.h"
 
 #include "core/ui/messages.h"
-#include "database/dberror.h"
+#include "database/ui/databaseerrors.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -186,7 +186,7 @@ void TWjdcSetForm::save()
             return;
         }
     } catch (const DbError &e) {
-        showError(this, e.message());
+        reportDatabaseError(this, e);
         return;
     }
     accept();

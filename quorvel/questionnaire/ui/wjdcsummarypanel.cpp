@@ -1,7 +1,7 @@
 #include "wjdcsummarypanel.h"
 
 #include "core/ui/messages.h"
-#include "database/dberror.h"
+#include "database/ui/databaseerrors.h"
 #include "questionnaire/questionnaire.h"
 
 #include <QFormLayout>
@@ -93,7 +93,7 @@ void WjdcSummaryPanel::save()
     try {
         saveHandouts(m_db, m_wjid, m_outPage->text().toInt(), m_bakPage->text().toInt());
     } catch (const DbError &e) {
-        showError(this, e.message());
+        reportDatabaseError(this, e);
     }
 }
 

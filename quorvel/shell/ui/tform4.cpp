@@ -2,7 +2,7 @@
 
 #include "core/appversion.h"
 #include "database/helpers/confstore.h"
-#include "shell/cadrelinksettings.h"
+#include "cadres/cadrelinksettings.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

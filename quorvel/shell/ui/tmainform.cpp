@@ -1,17 +1,17 @@
 #include "tmainform.h"
 
-#include "cadrepage.h"
+#include "cadres/ui/cadrepage.h"
 #include "homepage.h"
-#include "tform2.h"
+#include "cadres/ui/tform2.h"
 #include "tform4.h"
-#include "tloginform.h"
-#include "tmanagerform.h"
-#include "unittreepanel.h"
+#include "accounts/ui/tloginform.h"
+#include "accounts/ui/tmanagerform.h"
+#include "cadres/ui/unittreepanel.h"
 
 #include "core/apppaths.h"
 #include "core/ui/messages.h"
 #include "database/datamodule.h"
-#include "shell/cadrelinksettings.h"
+#include "cadres/cadrelinksettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,32 +34,31 @@ namespace quorvel {
 
 namespace {
 
-const QString kGroupTargets = QStringLiteral("考核对象");
-const QString kGroupForms = QStringLiteral("测评表设计");
-const QString kGroupEvaluation = QStringLiteral("民主测评");
-const QString kGroupQuestionnaire = QStringLiteral("问卷调查");
-const QString kGroupRewards = QStringLiteral("奖惩管理");
-const QString kGroupAnalysis = QStringLiteral("综合分析");
-const QString kGroupRecommendation = QStringLiteral("民主推荐");
-
-// The page each navigation group shows.
-QString pageOfGroup(const QString &group)
+// Commands whose work belongs to other parts of the program: disabled until their owner wires them.
+bool ownedElsewhere(MainCommand command)
 {
-    static const QHash<QString, QString> pages{
-        {kGroupTargets, QStringLiteral("PageDw")},    {kGroupForms, QStringLiteral("PageCPB")},
-        {kGroupEvaluation, QStringLiteral("PageKH")}, {kGroupQuestionnaire, QStringLiteral("cxTabSheet1")},
-        {kGroupRewards, QStringLiteral("PageJC")},    {kGroupRecommendation, QStringLiteral("PageTJ")}};
-    return pages.value(group);
+    switch (command) {
+    case MainCommand::Backup:
+    case MainCommand::Restore:
+    case MainCommand::Reinitialise:
+    case MainCommand::Maintenance:
+    case MainCommand::SchemaUpgrade:
+    case MainCommand::ChartSettings:
+    case MainCommand::ExportInspections:
+    case MainCommand::ImportInspections:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// Menu and tool-bar commands whose work belongs to other parts of the program.
-const QStringList &commandsOwnedElsewhere()
+const NavigationGroup kAllGroups[] = {
+    NavigationGroup::Targets, NavigationGroup::Forms,    NavigationGroup::Evaluation,    NavigationGroup::Questionnaire,
+    NavigationGroup::Rewards, NavigationGroup::Analysis, NavigationGroup::Recommendation};
+
+bool neverShown(NavigationGroup group)
 {
-    static const QStringList commands{QStringLiteral("数据备份"),     QStringLiteral("数据恢复"),
-                                      QStringLiteral("重新初始化"),   QStringLiteral("数据库维护命令"),
-                                      QStringLiteral("数据库升级"),   QStringLiteral("图形设置"),
-                                      QStringLiteral("导出考核信息"), QStringLiteral("导入考核信息")};
-    return commands;
+    return group == NavigationGroup::Rewards || group == NavigationGroup::Analysis;
 }
 
 } // namespace
@@ -70,15 +69,15 @@ TMainForm::TMainForm(bool netEdition, TDataM &data, QWidget *parent)
     , m_data(data)
     , m_splitter(new QSplitter(this))
     , m_navigation(new QToolBox(m_splitter))
-    , m_pages(new QStackedWidget(m_splitter))
-    , m_home(new HomePage(m_pages))
+    , m_stack(new QStackedWidget(m_splitter))
+    , m_home(new HomePage(m_stack))
 {
     setWindowTitle(QStringLiteral("Quorvel管理系统 "));
     buildMenus();
     buildPages();
     buildNavigation();
     m_splitter->addWidget(m_navigation);
-    m_splitter->addWidget(m_pages);
+    m_splitter->addWidget(m_stack);
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
     for (int i = 0; i < 3; ++i) {
@@ -95,80 +94,61 @@ TMainForm::TMainForm(bool netEdition, TDataM &data, QWidget *parent)
 
 TMainForm::~TMainForm() = default;
 
-QStringList TMainForm::pageKeys()
+QAction *TMainForm::addCommand(QWidget *menuOrBar, MainCommand command)
 {
-    return {QStringLiteral("PageFirst"), QStringLiteral("PageDw"),      QStringLiteral("PageCPB"),
-            QStringLiteral("PageKH"),    QStringLiteral("cxTabSheet1"), QStringLiteral("PageTJ"),
-            QStringLiteral("PageJC")};
-}
-
-QStringList TMainForm::groupCaptions()
-{
-    return {kGroupTargets, kGroupForms,    kGroupEvaluation,    kGroupQuestionnaire,
-            kGroupRewards, kGroupAnalysis, kGroupRecommendation};
-}
-
-QAction *TMainForm::addCommand(QMenu *menu, const QString &caption, bool ownedElsewhere)
-{
-    QAction *action = menu->addAction(caption);
-    if (ownedElsewhere)
+    QAction *action = menuOrBar->addAction(commandCaption(command));
+    if (ownedElsewhere(command))
         action->setEnabled(false);
-    m_actions.insert(caption, action);
+    m_actions.insert(command, action);
     return action;
 }
 
 void TMainForm::buildMenus()
 {
-    const auto owned = [](const QString &c) { return commandsOwnedElsewhere().contains(c); };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
-    for (const QString &c : {QStringLiteral("数据备份"), QStringLiteral("数据恢复"), QStringLiteral("重新初始化"),
-                             QStringLiteral("与Pellmire系统配套使用")})
-        addCommand(file, c, owned(c));
+    QMenu *file = menuBar()->addMenu(menuCaption(MainMenu::File));
+    for (MainCommand c : {MainCommand::Backup, MainCommand::Restore, MainCommand::Reinitialise, MainCommand::CadreLink})
+        addCommand(file, c);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("退出"), false), &QAction::triggered, this, &QWidget::close);
-    connect(m_actions.value(QStringLiteral("与Pellmire系统配套使用")), &QAction::triggered, this, [this] {
+    connect(addCommand(file, MainCommand::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.value(MainCommand::CadreLink), &QAction::triggered, this, [this] {
         if (m_data.hasMain())
             runCadreLinkDialog(m_data.main(), this);
     });
 
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("设置"));
-    connect(addCommand(settings, QStringLiteral("管理员设置"), false), &QAction::triggered, this,
-            &TMainForm::showManagers);
-    addCommand(settings, QStringLiteral("图形设置"), true);
+    QMenu *settings = menuBar()->addMenu(menuCaption(MainMenu::Settings));
+    connect(addCommand(settings, MainCommand::Managers), &QAction::triggered, this, &TMainForm::showManagers);
+    addCommand(settings, MainCommand::ChartSettings);
 
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具"));
-    addCommand(tools, QStringLiteral("数据库维护命令"), true);
-    addCommand(tools, QStringLiteral("数据库升级"), true);
+    QMenu *tools = menuBar()->addMenu(menuCaption(MainMenu::Tools));
+    addCommand(tools, MainCommand::Maintenance);
+    addCommand(tools, MainCommand::SchemaUpgrade);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
-    connect(addCommand(help, QStringLiteral("帮助手册"), false), &QAction::triggered, this, [this] {
-        const QString manual = AppPaths::file(QStringLiteral("Quorvel系统用户手册.doc"));
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+    QMenu *help = menuBar()->addMenu(menuCaption(MainMenu::Help));
+    connect(addCommand(help, MainCommand::Manual), &QAction::triggered, this, [this] {
+        const QString manual = AppPaths::userManualFile();
+        if (manual.isEmpty())
+            showInfo(this, QStringLiteral("没有找到用户手册（manual/index.html）。"));
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
             showInfo(this, QStringLiteral("无法打开 ") + manual);
     });
-    connect(addCommand(help, QStringLiteral("演示动画"), false), &QAction::triggered, this, [this] {
+    connect(addCommand(help, MainCommand::DemoVideos), &QAction::triggered, this, [this] {
         const QString folder = AppPaths::file(QStringLiteral("演示动画"));
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
             showInfo(this, QStringLiteral("无法打开 ") + folder);
     });
-    addCommand(help, QStringLiteral("新功能提示"), false); // has no effect by design
-    connect(addCommand(help, QStringLiteral("关于"), false), &QAction::triggered, this, &TMainForm::showAbout);
-    m_menus.insert(QStringLiteral("文件"), file);
-    m_menus.insert(QStringLiteral("设置"), settings);
-    m_menus.insert(QStringLiteral("工具"), tools);
-    m_menus.insert(QStringLiteral("帮助"), help);
+    addCommand(help, MainCommand::NewFeatures); // has no effect by design
+    connect(addCommand(help, MainCommand::About), &QAction::triggered, this, &TMainForm::showAbout);
+    m_menus.insert(MainMenu::File, file);
+    m_menus.insert(MainMenu::Settings, settings);
+    m_menus.insert(MainMenu::Tools, tools);
+    m_menus.insert(MainMenu::Help, help);
 
     // "定制 5": hidden at start; the tool-bar list of the menu area (right click) shows it.
     m_customBar = new QToolBar(QStringLiteral("定制 5"), this);
     m_customBar->setObjectName(QStringLiteral("定制 5"));
-    connect(m_customBar->addAction(QStringLiteral("首页")), &QAction::triggered, this, &TMainForm::goHome);
-    auto *exportAction = m_customBar->addAction(QStringLiteral("导出考核信息"));
-    auto *importAction = m_customBar->addAction(QStringLiteral("导入考核信息"));
-    exportAction->setEnabled(false);
-    importAction->setEnabled(false);
-    m_actions.insert(QStringLiteral("导出考核信息"), exportAction);
-    m_actions.insert(QStringLiteral("导入考核信息"), importAction);
-    m_actions.insert(QStringLiteral("首页"), m_customBar->actions().constFirst());
+    for (MainCommand c : {MainCommand::Home, MainCommand::ExportInspections, MainCommand::ImportInspections})
+        addCommand(m_customBar, c);
+    connect(m_actions.value(MainCommand::Home), &QAction::triggered, this, &TMainForm::goHome);
     // These two buttons never act.
     m_customBar->addAction(QStringLiteral("帮助"))->setEnabled(false);
     m_customBar->addAction(QStringLiteral("退出"))->setEnabled(false);
@@ -176,9 +156,9 @@ void TMainForm::buildMenus()
     m_customBar->hide();
 }
 
-QWidget *TMainForm::placeholderPage(const QStringList &buttons)
+QWidget *TMainForm::placeholderPage(const QStringList &buttons, const QString &note)
 {
-    auto *page = new QWidget(m_pages);
+    auto *page = new QWidget(m_stack);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QToolBar(page);
@@ -201,121 +181,141 @@ QWidget *TMainForm::placeholderPage(const QStringList &buttons)
     }
     layout->addWidget(bar);
     layout->addStretch();
+    if (!note.isEmpty()) {
+        auto *label = new QLabel(note, page);
+        label->setObjectName(QStringLiteral("placeholderNote"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: #555; font-size: 14pt"));
+        layout->addWidget(label);
+        layout->addStretch();
+    }
     return page;
 }
 
 void TMainForm::buildPages()
 {
-    m_pages->addWidget(m_home);
-    m_pageByKey.insert(QStringLiteral("PageFirst"), m_home);
-    const QList<QPair<QString, QStringList>> placeholders{
-        {QStringLiteral("PageDw"), {}},
-        {QStringLiteral("PageCPB"),
-         {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("修改"), QStringLiteral("套打设置")}},
-        {QStringLiteral("PageKH"),
-         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("详细信息")}},
-        {QStringLiteral("cxTabSheet1"),
-         {QStringLiteral("新建问卷"), QStringLiteral("启用扫描仪识别"), QStringLiteral("数据导入"),
-          QStringLiteral("条件筛选"), QStringLiteral("关闭筛选"), QStringLiteral("导出Excel"),
-          QStringLiteral("删除…")}},
-        {QStringLiteral("PageTJ"), {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("详细")}},
-        {QStringLiteral("PageJC"),
-         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("查看详细")}},
+    m_stack->addWidget(m_home);
+    m_pages.insert(MainPage::Home, m_home);
+    struct Placeholder
+    {
+        MainPage key;
+        QStringList buttons;
+        QString note; // what the page will hold, for pages whose work is not in this version yet
     };
-    for (const auto &[key, buttons] : placeholders) {
-        QWidget *page = placeholderPage(buttons);
-        m_pages->addWidget(page);
-        m_pageByKey.insert(key, page);
+    const QList<Placeholder> placeholders{
+        {MainPage::Targets, {}, {}},
+        {MainPage::Forms,
+         {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("修改"), QStringLiteral("套打设置")},
+         {}},
+        {MainPage::Evaluation,
+         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("详细信息")},
+         QStringLiteral(
+             "民主测评：测评项目、测评对象、选票录入与统计、测评结果。\n本版本尚未提供，将在后续版本中开放。")},
+        {MainPage::Questionnaire,
+         {QStringLiteral("新建问卷"), QStringLiteral("启用扫描仪识别"), QStringLiteral("数据导入"),
+          QStringLiteral("条件筛选"), QStringLiteral("关闭筛选"), QStringLiteral("导出Excel"), QStringLiteral("删除…")},
+         QStringLiteral("问卷调查：问卷设计、答卷导入、条件筛选与统计结果。\n本版本尚未提供，将在后续版本中开放。")},
+        {MainPage::Recommendation,
+         {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("详细")},
+         QStringLiteral(
+             "民主推荐：推荐设置、推荐票录入、整理与统计、推荐结果。\n本版本尚未提供，将在后续版本中开放。")},
+        {MainPage::Rewards,
+         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("查看详细")},
+         QStringLiteral("奖惩信息管理：奖励与惩处记录的登记、查询和导出。\n本版本尚未提供，将在后续版本中开放。")},
+    };
+    for (const auto &[key, buttons, note] : placeholders) {
+        QWidget *page = placeholderPage(buttons, note);
+        page->setObjectName(pageKey(key));
+        m_stack->addWidget(page);
+        m_pages.insert(key, page);
     }
 }
 
 void TMainForm::buildNavigation()
 {
-    for (const QString &group : groupCaptions()) {
-        if (group == kGroupRewards || group == kGroupAnalysis)
-            continue; // never made visible
-        auto *empty = new QWidget(m_navigation);
-        m_navigation->addItem(empty, group);
+    for (NavigationGroup group : kAllGroups) {
+        if (neverShown(group))
+            continue;
+        m_navigation->addItem(new QWidget(m_navigation), groupCaption(group));
+        m_shownGroups << group;
     }
     m_navigation->setCurrentIndex(0);
     connect(m_navigation, &QToolBox::currentChanged, this, &TMainForm::groupChanged);
 }
 
-void TMainForm::setPage(const QString &pageKey, QWidget *page)
+void TMainForm::setPage(MainPage key, QWidget *page)
 {
-    QWidget *old = m_pageByKey.value(pageKey);
-    if (!old || old == page || pageKey == u"PageFirst")
+    QWidget *old = m_pages.value(key);
+    if (!old || old == page || key == MainPage::Home)
         return;
-    const int index = m_pages->indexOf(old);
-    const bool wasCurrent = m_pages->currentWidget() == old;
-    m_pages->insertWidget(index, page);
-    m_pages->removeWidget(old);
+    const int index = m_stack->indexOf(old);
+    const bool wasCurrent = m_stack->currentWidget() == old;
+    m_stack->insertWidget(index, page);
+    m_stack->removeWidget(old);
     old->hide();
     old->deleteLater();
-    m_pageByKey.insert(pageKey, page);
+    if (page->objectName().isEmpty())
+        page->setObjectName(pageKey(key));
+    m_pages.insert(key, page);
     if (wasCurrent)
-        m_pages->setCurrentWidget(page);
+        m_stack->setCurrentWidget(page);
 }
 
-QWidget *TMainForm::page(const QString &pageKey) const
+QWidget *TMainForm::page(MainPage key) const
 {
-    return m_pageByKey.value(pageKey);
+    return m_pages.value(key);
 }
 
-void TMainForm::showPage(const QString &pageKey)
+void TMainForm::showPage(MainPage key)
 {
-    if (QWidget *p = m_pageByKey.value(pageKey))
-        m_pages->setCurrentWidget(p);
+    if (QWidget *p = m_pages.value(key))
+        m_stack->setCurrentWidget(p);
 }
 
-QString TMainForm::currentPageKey() const
+MainPage TMainForm::currentPage() const
 {
-    return m_pageByKey.key(m_pages->currentWidget());
+    return m_pages.key(m_stack->currentWidget(), MainPage::Home);
 }
 
-void TMainForm::setGroupContent(const QString &groupCaption, QWidget *content)
+void TMainForm::setGroupContent(NavigationGroup group, QWidget *content)
 {
-    if (groupCaption == kGroupRewards || groupCaption == kGroupAnalysis) {
-        if (QWidget *old = m_hiddenGroups.value(groupCaption))
+    if (neverShown(group)) {
+        if (QWidget *old = m_hiddenGroups.value(group))
             old->deleteLater();
         content->setParent(this);
         content->hide();
-        m_hiddenGroups.insert(groupCaption, content);
+        m_hiddenGroups.insert(group, content);
         return;
     }
-    for (int i = 0; i < m_navigation->count(); ++i) {
-        if (m_navigation->itemText(i) != groupCaption)
-            continue;
-        const bool current = m_navigation->currentIndex() == i;
-        m_navigation->blockSignals(true);
-        QWidget *old = m_navigation->widget(i);
-        m_navigation->removeItem(i);
-        old->hide();
-        old->deleteLater();
-        m_navigation->insertItem(i, content, groupCaption);
-        if (current)
-            m_navigation->setCurrentIndex(i);
-        m_navigation->blockSignals(false);
-        return;
-    }
+    const int i = m_shownGroups.indexOf(group);
+    const bool current = m_navigation->currentIndex() == i;
+    m_navigation->blockSignals(true);
+    QWidget *old = m_navigation->widget(i);
+    m_navigation->removeItem(i);
+    old->hide();
+    old->deleteLater();
+    m_navigation->insertItem(i, content, groupCaption(group));
+    if (current)
+        m_navigation->setCurrentIndex(i);
+    m_navigation->blockSignals(false);
 }
 
-void TMainForm::activateGroup(const QString &groupCaption)
+void TMainForm::activateGroup(NavigationGroup group)
 {
-    for (int i = 0; i < m_navigation->count(); ++i) {
-        if (m_navigation->itemText(i) == groupCaption)
-            m_navigation->setCurrentIndex(i); // emits currentChanged only on a change
-    }
+    const int i = m_shownGroups.indexOf(group);
+    if (i >= 0)
+        m_navigation->setCurrentIndex(i); // emits currentChanged only on a change
 }
 
-QString TMainForm::activeGroup() const
+NavigationGroup TMainForm::activeGroup() const
 {
-    return m_navigation->itemText(m_navigation->currentIndex());
+    return m_shownGroups.value(m_navigation->currentIndex(), NavigationGroup::Targets);
 }
 
 void TMainForm::groupChanged(int index)
 {
-    const QString group = m_navigation->itemText(index);
+    const NavigationGroup group = m_shownGroups.value(index);
     showPage(pageOfGroup(group));
     emit groupActivated(group);
 }
@@ -333,36 +333,37 @@ void TMainForm::setNavigationVisible(bool visible)
 void TMainForm::goHome()
 {
     setNavigationVisible(false);
-    showPage(QStringLiteral("PageFirst"));
+    showPage(MainPage::Home);
 }
 
 void TMainForm::chooseHomeButton(const QString &caption)
 {
-    static const QHash<QString, QString> groups{{QStringLiteral("考核对象管理"), kGroupTargets},
-                                                {QStringLiteral("测评表设计"), kGroupForms},
-                                                {QStringLiteral("民主测评"), kGroupEvaluation},
-                                                {QStringLiteral("问卷调查"), kGroupQuestionnaire},
-                                                {QStringLiteral("民主推荐"), kGroupRecommendation}};
-    const QString group = groups.value(caption);
-    if (group.isEmpty())
+    static const QHash<QString, NavigationGroup> groups{{QStringLiteral("考核对象管理"), NavigationGroup::Targets},
+                                                        {QStringLiteral("测评表设计"), NavigationGroup::Forms},
+                                                        {QStringLiteral("民主测评"), NavigationGroup::Evaluation},
+                                                        {QStringLiteral("问卷调查"), NavigationGroup::Questionnaire},
+                                                        {QStringLiteral("民主推荐"), NavigationGroup::Recommendation}};
+    const auto found = groups.constFind(caption);
+    if (found == groups.constEnd())
         return;
+    const NavigationGroup group = *found;
     setNavigationVisible(true);
     const bool changes = activeGroup() != group;
     activateGroup(group);
-    if (!changes && group == kGroupRecommendation)
+    if (!changes && group == NavigationGroup::Recommendation)
         emit groupActivated(group); // the recommendation tree is filled on every choice
     showPage(pageOfGroup(group));
     emit homeButtonChosen(caption);
 }
 
-QAction *TMainForm::action(const QString &caption) const
+QAction *TMainForm::action(MainCommand command) const
 {
-    return m_actions.value(caption);
+    return m_actions.value(command);
 }
 
-QMenu *TMainForm::menu(const QString &caption) const
+QMenu *TMainForm::menu(MainMenu menu) const
 {
-    return m_menus.value(caption);
+    return m_menus.value(menu);
 }
 
 void TMainForm::setHomePicture(const QString &path)
@@ -394,15 +395,15 @@ QString TMainForm::statusText(int panel) const
 
 void TMainForm::openDatabaseViews()
 {
-    if (!m_data.hasMain())
+    if (!m_data.hasMain() || m_databaseClosed)
         return;
     if (!m_unitTree) {
         m_unitTree = new UnitTreePanel(m_data, m_navigation);
-        setGroupContent(kGroupTargets, m_unitTree);
-        m_cadrePage = new CadrePage(m_data, m_pages);
-        setPage(QStringLiteral("PageDw"), m_cadrePage);
-        connect(m_unitTree, &UnitTreePanel::unitClicked, this, [this](int unitId) {
-            showPage(QStringLiteral("PageDw"));
+        setGroupContent(NavigationGroup::Targets, m_unitTree);
+        m_cadrePage = new CadrePage(m_data, m_stack);
+        setPage(MainPage::Targets, m_cadrePage);
+        connect(m_unitTree, &UnitTreePanel::currentUnitChanged, this, [this](int unitId) {
+            showPage(MainPage::Targets);
             m_cadrePage->setUnit(unitId);
         });
     } else {
@@ -410,6 +411,20 @@ void TMainForm::openDatabaseViews()
     }
     setUnitName(homeUnitName(m_data.main()));
     m_databaseViewsOpen = true;
+}
+
+void TMainForm::closeDatabaseViews()
+{
+    goHome();
+    for (MainPage key : {MainPage::Targets, MainPage::Forms, MainPage::Evaluation, MainPage::Questionnaire,
+                         MainPage::Recommendation, MainPage::Rewards})
+        setPage(key, placeholderPage({}, QStringLiteral("数据库已关闭。")));
+    for (NavigationGroup group : kAllGroups)
+        setGroupContent(group, new QWidget);
+    m_unitTree = nullptr;
+    m_cadrePage = nullptr;
+    m_databaseViewsOpen = false;
+    m_databaseClosed = true;
 }
 
 bool TMainForm::runStartupLogin(const QStringList &loginArguments)
@@ -467,10 +482,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (m_askOnClose
-        && QMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("确认退出Quorvel系统？"),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-               != QMessageBox::Ok) {
+    if (m_askOnClose && !askOkCancel(this, QStringLiteral("确认退出Quorvel系统？"))) {
         event->ignore();
         return;
     }

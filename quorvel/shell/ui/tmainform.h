@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainids.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -25,6 +27,7 @@ class UnitTreePanel;
 /// hidden tool bar "定制 5" and the status bar. The window owns the shell and the unit and
 /// cadre page; other work areas are handed in with setPage()/setGroupContent(), and their menu
 /// commands are reached with action() (they start disabled until their owner enables them).
+/// Pages, groups, menus and commands are named by the identifiers of mainids.h.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -33,29 +36,24 @@ public:
     TMainForm(bool netEdition, TDataM &data, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    /// Page keys: "PageFirst", "PageDw", "PageCPB", "PageKH", "cxTabSheet1", "PageTJ", "PageJC".
-    static QStringList pageKeys();
-    /// Navigation group captions in their order, the two invisible ones included.
-    static QStringList groupCaptions();
-
-    /// Replaces the page of a key (its placeholder until then); the window takes ownership.
-    void setPage(const QString &pageKey, QWidget *page);
-    QWidget *page(const QString &pageKey) const;
-    void showPage(const QString &pageKey);
-    QString currentPageKey() const;
+    /// Replaces a page (its placeholder until then); the window takes ownership.
+    void setPage(MainPage key, QWidget *page);
+    QWidget *page(MainPage key) const;
+    void showPage(MainPage key);
+    MainPage currentPage() const;
 
     /// Puts the content of a navigation group; the invisible groups keep theirs unseen.
-    void setGroupContent(const QString &groupCaption, QWidget *content);
+    void setGroupContent(NavigationGroup group, QWidget *content);
     /// Makes a group active; when that changes the active group, the group change runs.
-    void activateGroup(const QString &groupCaption);
-    QString activeGroup() const;
+    void activateGroup(NavigationGroup group);
+    NavigationGroup activeGroup() const;
     bool navigationVisible() const;
 
-    /// A menu or tool-bar command by caption ("数据备份", "数据恢复", "重新初始化",
-    /// "数据库维护命令", "数据库升级", "图形设置", "导出考核信息", "导入考核信息", …). The
-    /// commands of other work areas start disabled: their owner connects and enables them.
-    QAction *action(const QString &caption) const;
-    QMenu *menu(const QString &caption) const;
+    /// A menu or tool-bar command. The commands of other work areas (backup, restore,
+    /// re-initialisation, maintenance, upgrade, chart settings, inspection export and import)
+    /// start disabled: their owner connects and enables them.
+    QAction *action(MainCommand command) const;
+    QMenu *menu(MainMenu menu) const;
     QToolBar *customToolBar() const { return m_customBar; }
 
     void setHomePicture(const QString &path);
@@ -70,6 +68,10 @@ public:
     void openDatabaseViews();
     UnitTreePanel *unitTree() const { return m_unitTree; }
     CadrePage *cadrePage() const { return m_cadrePage; }
+
+    /// Takes down every page and navigation content that works on the database (they are
+    /// replaced by empty ones), before the connections are closed under them.
+    void closeDatabaseViews();
 
     /// The login step of start-up (see runStartupLogin); false aborts the start.
     bool runStartupLogin(const QStringList &loginArguments);
@@ -87,7 +89,7 @@ public slots:
 signals:
     /// The active navigation group changed (or "民主推荐" was chosen on the home page); the
     /// owners of the groups fill their trees and lists on it.
-    void groupActivated(const QString &groupCaption);
+    void groupActivated(NavigationGroup group);
     /// A large button of the home page was chosen (after the group and page are shown).
     void homeButtonChosen(const QString &caption);
 
@@ -100,8 +102,8 @@ private:
     void buildMenus();
     void buildPages();
     void buildNavigation();
-    QWidget *placeholderPage(const QStringList &buttons);
-    QAction *addCommand(QMenu *menu, const QString &caption, bool ownedElsewhere);
+    QWidget *placeholderPage(const QStringList &buttons, const QString &note);
+    QAction *addCommand(QWidget *menuOrBar, MainCommand command);
     void groupChanged(int index);
     void setNavigationVisible(bool visible);
 
@@ -109,14 +111,16 @@ private:
     TDataM &m_data;
     bool m_askOnClose = true;
     bool m_databaseViewsOpen = false;
+    bool m_databaseClosed = false;
     QSplitter *m_splitter;
     QToolBox *m_navigation;
-    QStackedWidget *m_pages;
+    QStackedWidget *m_stack;
     HomePage *m_home;
-    QHash<QString, QWidget *> m_pageByKey;
-    QHash<QString, QWidget *> m_hiddenGroups;
-    QHash<QString, QAction *> m_actions;
-    QHash<QString, QMenu *> m_menus;
+    QHash<MainPage, QWidget *> m_pages;
+    QHash<NavigationGroup, QWidget *> m_hiddenGroups;
+    QList<NavigationGroup> m_shownGroups; // the navigation bar's items in order
+    QHash<MainCommand, QAction *> m_actions;
+    QHash<MainMenu, QMenu *> m_menus;
     QToolBar *m_customBar = nullptr;
     QList<QLabel *> m_statusPanels;
     UnitTreePanel *m_unitTree = nullptr;

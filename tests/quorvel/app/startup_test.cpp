@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "database/connectionloss.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,4 +41,39 @@ TEST(ConnectionLoss, RecognisesLostServerConnectionsOnly)
     EXPECT_TRUE(isConnectionLoss(QStringLiteral("no connection to the server")));
     EXPECT_FALSE(isConnectionLoss(QStringLiteral("column \"xm\" does not exist")));
     EXPECT_FALSE(isConnectionLoss(QStringLiteral("duplicate key value violates unique constraint")));
+}
+
+TEST(ConnectionLoss, ReconnectLoopAsksUntilAReopenSucceedsOrTheUserDeclines)
+{
+    struct Case
+    {
+        QList<bool> answers; // the user's answers to "重新连接吗？", in order
+        QList<bool> reopens; // whether each reopen succeeds, in order
+        bool reconnected;
+        int questions;
+    };
+    const Case cases[] = {
+        {{true}, {true}, true, 1},
+        {{true, true, true}, {false, false, true}, true, 3},
+        {{true, false}, {false}, false, 2},
+        {{false}, {}, false, 1},
+    };
+    for (const Case &c : cases) {
+        int asked = 0, reopened = 0;
+        const bool reconnected = reconnectUntilDeclined([&] { return c.answers.value(asked++, false); },
+                                                        [&] { return c.reopens.value(reopened++, false); });
+        EXPECT_EQ(reconnected, c.reconnected);
+        EXPECT_EQ(asked, c.questions);
+    }
+}
+
+TEST(ApplicationIdentity, SetsNoDisplayNameThatCaptionsWouldCarry)
+{
+    setApplicationIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Quorvel"));
+    // Without a display name of its own the display name follows the application name, and the
+    // platform appends nothing to window captions.
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Probe"));
+    setApplicationIdentity();
 }

@@ -6,7 +6,7 @@
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairepage.h"
-#include "shell/ui/cadrepage.h"
+#include "cadres/ui/cadrepage.h"
 #include "shell/ui/tmainform.h"
 
 #include <QAction>
@@ -29,53 +29,85 @@ void keepPicture(QWidget &widget, const QString &name)
         widget.grab().save(QDir(folder).filePath(name));
 }
 
+// A started single-user program: its data folder, settings and open database.
+class SubsystemWiring : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppPaths::setAppPath(dir.path());
+        setRegistryFile(dir.filePath(QStringLiteral("registry.ini")));
+        CredentialStore::setMemoryOnly(true);
+        ASSERT_TRUE(data.connectSingleUser().ok);
+        data.upgradeSchema();
+        data.bindCadreSource();
+    }
+    void TearDown() override
+    {
+        data.closeAll();
+        setRegistryFile(QString());
+    }
+
+    QTemporaryDir dir;
+    TDataM data{false};
+};
+
 } // namespace
 
-TEST(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
+TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
 {
-    QTemporaryDir dir;
-    AppPaths::setAppPath(dir.path());
-    setRegistryFile(dir.filePath(QStringLiteral("registry.ini")));
-    CredentialStore::setMemoryOnly(true);
-    TDataM data(false);
-    ASSERT_TRUE(data.connectSingleUser().ok);
-    data.upgradeSchema();
-    data.bindCadreSource();
-
     TMainForm mainForm(false, data);
     mainForm.resize(1200, 800);
     wireSubsystems(mainForm, data, false);
 
-    EXPECT_NE(qobject_cast<CpbDesignPage *>(mainForm.page(QStringLiteral("PageCPB"))), nullptr);
+    EXPECT_NE(qobject_cast<CpbDesignPage *>(mainForm.page(MainPage::Forms)), nullptr);
     ASSERT_NE(mainForm.cadrePage(), nullptr);
-    for (const QString &caption :
-         {QStringLiteral("重新初始化"), QStringLiteral("数据库维护命令"), QStringLiteral("数据库升级")})
-        EXPECT_TRUE(mainForm.action(caption)->isEnabled()) << caption.toStdString();
-    for (const QString &caption :
-         {QStringLiteral("数据备份"), QStringLiteral("数据恢复"), QStringLiteral("导入考核信息")})
-        EXPECT_FALSE(mainForm.action(caption)->isEnabled()) << caption.toStdString();
-    EXPECT_TRUE(mainForm.cadrePage()->action(QStringLiteral("导入Excel"))->isEnabled());
-    EXPECT_TRUE(mainForm.cadrePage()->action(QStringLiteral("导出Excel"))->isEnabled());
+    for (MainCommand command : {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade})
+        EXPECT_TRUE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
+    for (MainCommand command : {MainCommand::Backup, MainCommand::Restore, MainCommand::ImportInspections})
+        EXPECT_FALSE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
+    EXPECT_TRUE(mainForm.cadrePage()->importAction()->isEnabled());
+    EXPECT_TRUE(mainForm.cadrePage()->exportAction()->isEnabled());
 
     mainForm.show();
     mainForm.chooseHomeButton(QStringLiteral("测评表设计"));
     QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("PageCPB"));
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Forms);
     keepPicture(mainForm, QStringLiteral("page-forms.png"));
-    EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(QStringLiteral("cxTabSheet1"))), nullptr);
+    EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire)), nullptr);
     mainForm.chooseHomeButton(QStringLiteral("问卷调查"));
     QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("cxTabSheet1"));
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Questionnaire);
     keepPicture(mainForm, QStringLiteral("page-questionnaires.png"));
     mainForm.chooseHomeButton(QStringLiteral("考核对象管理"));
     QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPageKey(), QStringLiteral("PageDw"));
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Targets);
     keepPicture(mainForm, QStringLiteral("page-cadres.png"));
     if (auto *box = mainForm.findChild<QToolBox *>()) {
         for (int i = 0; i < box->count(); ++i)
             EXPECT_FALSE(box->itemText(i).isEmpty()) << i;
     }
     mainForm.closeWithoutQuestion();
+}
+
+TEST_F(SubsystemWiring, ClosingTheDatabaseViewsLeavesNoPageOnTheConnections)
+{
+    TMainForm mainForm(false, data);
+    wireSubsystems(mainForm, data, false);
+    mainForm.show();
+    mainForm.chooseHomeButton(QStringLiteral("考核对象管理"));
+
+    mainForm.closeDatabaseViews();
     data.closeAll();
-    setRegistryFile(QString());
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.cadrePage(), nullptr);
+    EXPECT_EQ(mainForm.unitTree(), nullptr);
+    EXPECT_EQ(qobject_cast<CpbDesignPage *>(mainForm.page(MainPage::Forms)), nullptr);
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Home);
+    // Showing the window again does not reopen views on the closed connection.
+    mainForm.hide();
+    mainForm.show();
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.cadrePage(), nullptr);
+    mainForm.closeWithoutQuestion();
 }

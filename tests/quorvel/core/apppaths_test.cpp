@@ -1,6 +1,8 @@
 #include "core/apppaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,4 +25,16 @@ TEST(AppPaths, PrefersTheArgumentThenTheEnvironmentThenAWritableProgramFolder)
     AppPaths::setAppPath(home.path());
     EXPECT_TRUE(AppPaths::appPath().endsWith(QLatin1Char('/')));
     EXPECT_EQ(AppPaths::databaseFile(), AppPaths::appPath() + QStringLiteral("DB/cvkh.db"));
+}
+
+TEST(AppPaths, FindsShippedFilesInTheDataFolderFirst)
+{
+    QTemporaryDir dir;
+    AppPaths::setAppPath(dir.path());
+    EXPECT_TRUE(AppPaths::shippedFile(QStringLiteral("manual/no-such-page.html")).isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("manual")));
+    QFile page(dir.filePath(QStringLiteral("manual/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    EXPECT_EQ(AppPaths::userManualFile(), QFileInfo(page.fileName()).absoluteFilePath());
 }

@@ -1,3 +1,4 @@
+#include "database/ui/databaseerrors.h"
 #include "database/ui/tdbinitform.h"
 #include "database/ui/treinitform.h"
 
@@ -62,4 +63,14 @@ TEST(TDbInitForm, FolderPageOnlyForTheLocalCadreSystem)
     wizard.next();
     EXPECT_EQ(wizard.currentId(), TDbInitForm::FinishPage);
     EXPECT_EQ(wizard.buttonText(QWizard::FinishButton), u"完成"_s);
+}
+
+TEST(DatabaseErrors, GuardedWorkReportsTheErrorThroughTheInstalledHandler)
+{
+    QStringList reported;
+    setDatabaseErrorHandler([&](QWidget *, const DbError &error) { reported << error.message(); });
+    EXPECT_TRUE(runGuarded(nullptr, [] {}));
+    EXPECT_FALSE(runGuarded(nullptr, [] { throw DbError(QStringLiteral("server closed the connection"), QString()); }));
+    setDatabaseErrorHandler({});
+    EXPECT_EQ(reported, QStringList{QStringLiteral("server closed the connection")});
 }

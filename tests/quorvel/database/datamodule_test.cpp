@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ TEST_F(DataModuleFixture, FirstStartCreatesTheDatabaseFromTheTemplate)
     ASSERT_FALSE(QFile::exists(AppPaths::databaseFile()));
     TDataM data(false);
     ASSERT_TRUE(data.connectSingleUser().ok);
-    EXPECT_FALSE(data.StartAborted);
+    EXPECT_FALSE(data.startAborted());
     EXPECT_TRUE(QFile::exists(AppPaths::emptyTemplateFile()));
     EXPECT_TRUE(QFile::exists(AppPaths::databaseFile()));
     data.upgradeSchema();
@@ -70,7 +72,7 @@ TEST_F(DataModuleFixture, AFileThatIsNotADatabaseAbortsTheStartAndStaysAsItWas)
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("cvkh.db"))) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("not a database"))) << outcome.message.toStdString();
-    EXPECT_TRUE(data.StartAborted);
+    EXPECT_TRUE(data.startAborted());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(2048, 'z'));
 }
@@ -118,6 +120,36 @@ TEST_F(DataModuleFixture, CadreSourceFollowsTheLinkAndFallsBackSilently)
     data.bindCadreSource();
     EXPECT_EQ(data.ADOCGB(), nullptr);
     EXPECT_EQ(departmentCount(data.cadreSource()), 1);
+}
+
+TEST_F(DataModuleFixture, ALinkWithoutCadreTablesIsNotUsedAndSaysWhy)
+{
+    TDataM data(false);
+    ASSERT_TRUE(data.connectSingleUser().ok);
+    Database &main = data.main();
+    const QString foreignFile = m_dir.filePath(QStringLiteral("foreign.db"));
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        raw.setDatabaseName(foreignFile);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery(raw).exec(QStringLiteral("create table other (x int)"));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("启用"), QStringLiteral("1"));
+    ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("数据库类型"), QStringLiteral("1"));
+    ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("数据库路径"), foreignFile);
+
+    data.bindCadreSource(); // must not throw
+    EXPECT_TRUE(data.cadreLinkEnabled());
+    EXPECT_EQ(data.ADOCGB(), nullptr);
+    EXPECT_EQ(&data.cadreSource(), &main);
+    EXPECT_TRUE(data.cadreLinkProblem().contains(QStringLiteral("tb_department")))
+        << data.cadreLinkProblem().toStdString();
+
+    ConfSet(main, QStringLiteral("Pellmire"), QStringLiteral("启用"), QStringLiteral("0"));
+    data.bindCadreSource();
+    EXPECT_TRUE(data.cadreLinkProblem().isEmpty());
 }
 
 TEST_F(DataModuleFixture, EmptyServerSettingsTakeTheDefaults)
@@ -183,7 +215,7 @@ TEST_F(NetworkDataModuleTest, ConnectionLoopAsksAgainUntilTheServerAnswersOrTheU
         },
         [&](const QString &m) { messages << m; });
     EXPECT_FALSE(cancelled.ok);
-    EXPECT_TRUE(aborted.StartAborted);
+    EXPECT_TRUE(aborted.startAborted());
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("服务器未启动或连接失败,请重新输入数据库服务器地址"),
                                      QStringLiteral("连接失败,请重新输入数据库服务器地址")}));
@@ -201,7 +233,7 @@ TEST_F(NetworkDataModuleTest, ConnectionLoopAsksAgainUntilTheServerAnswersOrTheU
         },
         [&](const QString &) {});
     ASSERT_TRUE(connected.ok);
-    EXPECT_FALSE(data.StartAborted);
+    EXPECT_FALSE(data.startAborted());
     EXPECT_EQ(ConfGet(data.main(), QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.27"));
     data.closeAll();
 

@@ -1,10 +1,13 @@
 #include "guifixture.h"
 
-#include "shell/ui/cadrepage.h"
-#include "shell/ui/tform2.h"
+#include "cadres/ui/cadrepage.h"
+#include "cadres/ui/tform2.h"
 #include "shell/ui/tform4.h"
 #include "shell/ui/tmainform.h"
-#include "shell/ui/unittreepanel.h"
+#include "core/credentialstore.h"
+#include "cadres/ui/unittreepanel.h"
+#include "cadres/ui/tdepforms.h"
+#include "cadres/unitstore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,43 +29,55 @@ TEST_F(MainWindowTest, StartsOnTheHomePageAndNavigates)
     form.openDatabaseViews();
     EXPECT_EQ(form.windowTitle(), s(u"Quorvel管理系统 "));
     EXPECT_FALSE(form.navigationVisible());
-    EXPECT_EQ(form.currentPageKey(), QStringLiteral("PageFirst"));
-    EXPECT_EQ(form.activeGroup(), s(u"考核对象"));
+    EXPECT_EQ(form.currentPage(), MainPage::Home);
+    EXPECT_EQ(form.activeGroup(), NavigationGroup::Targets);
     EXPECT_EQ(form.unitName(), s(u"Corvane科技（双击修改为您单位名称）"));
 
     QStringList activated;
-    QObject::connect(&form, &TMainForm::groupActivated, [&](const QString &g) { activated << g; });
+    QObject::connect(&form, &TMainForm::groupActivated, [&](NavigationGroup g) { activated << groupCaption(g); });
     form.chooseHomeButton(s(u"测评表设计"));
     EXPECT_TRUE(form.navigationVisible());
-    EXPECT_EQ(form.activeGroup(), s(u"测评表设计"));
-    EXPECT_EQ(form.currentPageKey(), QStringLiteral("PageCPB"));
+    EXPECT_EQ(form.activeGroup(), NavigationGroup::Forms);
+    EXPECT_EQ(form.currentPage(), MainPage::Forms);
     form.chooseHomeButton(s(u"民主推荐"));
     form.chooseHomeButton(s(u"民主推荐"));
     EXPECT_EQ(activated, (QStringList{s(u"测评表设计"), s(u"民主推荐"), s(u"民主推荐")}));
-    EXPECT_EQ(form.currentPageKey(), QStringLiteral("PageTJ"));
+    EXPECT_EQ(form.currentPage(), MainPage::Recommendation);
     form.chooseHomeButton(s(u"考核对象管理"));
-    EXPECT_EQ(form.currentPageKey(), QStringLiteral("PageDw"));
-    EXPECT_EQ(form.page(QStringLiteral("PageDw")), form.cadrePage());
+    EXPECT_EQ(form.currentPage(), MainPage::Targets);
+    EXPECT_EQ(form.page(MainPage::Targets), form.cadrePage());
     form.goHome();
     EXPECT_FALSE(form.navigationVisible());
 
     // A page handed in by another part replaces the placeholder.
     auto *page = new QWidget;
-    form.setPage(QStringLiteral("PageKH"), page);
+    form.setPage(MainPage::Evaluation, page);
     form.chooseHomeButton(s(u"民主测评"));
-    EXPECT_EQ(form.page(QStringLiteral("PageKH")), page);
-    EXPECT_EQ(form.currentPageKey(), QStringLiteral("PageKH"));
+    EXPECT_EQ(form.page(MainPage::Evaluation), page);
+
+    // Pages whose work is not in this version say what they will hold.
+    auto *note = form.page(MainPage::Recommendation)->findChild<QLabel *>(QStringLiteral("placeholderNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith(s(u"民主推荐")));
+    EXPECT_EQ(form.currentPage(), MainPage::Evaluation);
 }
 
 TEST_F(MainWindowTest, CommandsOfOtherPartsStartDisabledAndStatusShowsVersion)
 {
     TMainForm form(true, *data);
-    for (const char16_t *c : {u"数据备份", u"数据恢复", u"重新初始化", u"数据库维护命令", u"数据库升级", u"图形设置",
-                              u"导出考核信息", u"导入考核信息"}) {
-        ASSERT_NE(form.action(s(c)), nullptr) << s(c).toStdString();
-        EXPECT_FALSE(form.action(s(c))->isEnabled()) << s(c).toStdString();
+    for (MainCommand c : {MainCommand::Backup, MainCommand::Restore, MainCommand::Reinitialise,
+                          MainCommand::Maintenance, MainCommand::SchemaUpgrade, MainCommand::ChartSettings,
+                          MainCommand::ExportInspections, MainCommand::ImportInspections}) {
+        ASSERT_NE(form.action(c), nullptr) << commandCaption(c).toStdString();
+        EXPECT_FALSE(form.action(c)->isEnabled()) << commandCaption(c).toStdString();
     }
-    EXPECT_TRUE(form.action(s(u"管理员设置"))->isEnabled());
+    EXPECT_TRUE(form.action(MainCommand::Managers)->isEnabled());
+    const QList<QPair<MainCommand, QString>> captions{{MainCommand::Backup, s(u"数据备份")},
+                                                      {MainCommand::CadreLink, s(u"与Pellmire系统配套使用")},
+                                                      {MainCommand::Maintenance, s(u"数据库维护命令")},
+                                                      {MainCommand::ImportInspections, s(u"导入考核信息")}};
+    for (const auto &[command, caption] : captions)
+        EXPECT_EQ(form.action(command)->text(), caption);
     EXPECT_TRUE(form.customToolBar()->isHidden());
     form.setVersionText(QStringLiteral("2.27"), true);
     EXPECT_EQ(form.statusText(0), s(u"版本号:2.27 网络版"));
@@ -100,6 +115,7 @@ TEST_F(MainWindowTest, UnitNameDialogStoresTheName)
 
 TEST_F(MainWindowTest, LinkDialogWritesOnlyTheSwitchWhenCleared)
 {
+    ModalAnswerer answers;
     ConfSet(db(), QStringLiteral("Pellmire"), s(u"数据库路径"), QStringLiteral("/old/path.db"));
     TForm2 dialog(db());
     EXPECT_FALSE(dialog.enableBox()->isChecked());
@@ -117,6 +133,8 @@ TEST_F(MainWindowTest, LinkDialogWritesOnlyTheSwitchWhenCleared)
     again.confirm();
     EXPECT_EQ(ConfGet(db(), QStringLiteral("Pellmire"), s(u"服务器")), QStringLiteral("srv"));
     EXPECT_TRUE(ConfGet(db(), QStringLiteral("Pellmire"), s(u"登录口令")).isEmpty());
+    // No credential store here: the user is told the password lasts for this run only.
+    EXPECT_EQ(answers.messages.value(answers.messages.size() - 1), sessionOnlyPasswordMessage());
 }
 
 TEST_F(MainWindowTest, LinkedUnitsAndPersonsRefuseChanges)
@@ -133,4 +151,46 @@ TEST_F(MainWindowTest, LinkedUnitsAndPersonsRefuseChanges)
     const QString refusal = s(u"人员和单位信息基于Pellmire系统管理，请通过Pellmire系统操作.");
     EXPECT_EQ(answers.messages, (QStringList{refusal, refusal, refusal, refusal}));
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from tb_department")).toInt(), 0);
+}
+
+TEST_F(MainWindowTest, TheCadrePageFollowsTheHighlightedUnitAndItsName)
+{
+    const int top = UnitStore::save(db(), {0, s(u"甲局"), 0}).id;
+    TMainForm form(false, *data);
+    form.openDatabaseViews();
+    UnitTreePanel *tree = form.unitTree();
+    tree->reload(top);
+    form.cadrePage()->setUnit(top);
+
+    // The unit dialog is one window reused by both commands: each gets an answerer of its own.
+    {
+        ModalAnswerer answers;
+        answers.onDialog = [&](QDialog *dialog) {
+            auto *unitDialog = qobject_cast<TDepFormS *>(dialog);
+            ASSERT_NE(unitDialog, nullptr);
+            unitDialog->setParentUnit(top, s(u"甲局"));
+            unitDialog->nameEdit()->setText(s(u"办公室"));
+            unitDialog->save();
+            dialog->accept();
+        };
+        tree->addUnit();
+    }
+    const int added = tree->selectedUnitId();
+    ASSERT_NE(added, top);
+    EXPECT_EQ(form.cadrePage()->unitId(), added);
+    EXPECT_EQ(form.cadrePage()->unitName(), s(u"办公室"));
+
+    {
+        ModalAnswerer answers;
+        answers.onDialog = [&](QDialog *dialog) {
+            auto *unitDialog = qobject_cast<TDepFormS *>(dialog);
+            ASSERT_NE(unitDialog, nullptr);
+            unitDialog->nameEdit()->setText(s(u"综合办"));
+            unitDialog->save();
+            dialog->accept();
+        };
+        tree->editUnit();
+    }
+    EXPECT_EQ(form.cadrePage()->unitId(), added);
+    EXPECT_EQ(form.cadrePage()->unitName(), s(u"综合办"));
 }

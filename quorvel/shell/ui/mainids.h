@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel {
+
+/// The pages of the main window's page stack. pageKey() gives each its stored key.
+enum class MainPage { Home, Targets, Forms, Evaluation, Questionnaire, Recommendation, Rewards };
+
+/// The navigation groups in their order; Rewards and Analysis are never shown in the bar.
+enum class NavigationGroup { Targets, Forms, Evaluation, Questionnaire, Rewards, Analysis, Recommendation };
+
+/// The menus of the menu bar.
+enum class MainMenu { File, Settings, Tools, Help };
+
+/// The commands of the menus and of the tool bar "定制 5".
+enum class MainCommand {
+    Backup,
+    Restore,
+    Reinitialise,
+    CadreLink,
+    Exit,
+    Managers,
+    ChartSettings,
+    Maintenance,
+    SchemaUpgrade,
+    Manual,
+    DemoVideos,
+    NewFeatures,
+    About,
+    Home,
+    ExportInspections,
+    ImportInspections
+};
+
+/// "PageFirst", "PageDw", "PageCPB", "PageKH", "cxTabSheet1", "PageTJ", "PageJC".
+QString pageKey(MainPage page);
+/// The group's caption in the navigation bar ("考核对象", "测评表设计", …).
+QString groupCaption(NavigationGroup group);
+/// The page a group shows.
+MainPage pageOfGroup(NavigationGroup group);
+/// The caption of a menu ("文件", "设置", "工具", "帮助").
+QString menuCaption(MainMenu menu);
+/// The caption of a command as the menu shows it.
+QString commandCaption(MainCommand command);
+
+} // namespace quorvel
