@@ -1,6 +1,7 @@
 #include "stenvocli.h"
 
 #include "documentjson.h"
+#include "gridcommand.h"
 #include "jsonvalue.h"
 
 #include "atomicfile.h"
@@ -31,7 +32,7 @@ constexpr const char *kUsage = "usage:\n"
 
 int usage(std::ostream &err)
 {
-    err << kUsage;
+    err << kUsage << kGridUsage;
     return 2;
 }
 
@@ -251,6 +252,8 @@ int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &
         return measure(rest, out, err);
     if (command == u"new")
         return newTable(rest, out, err);
+    if (command == u"grid")
+        return runGrid(rest, out, err);
     return usage(err);
 }
 

@@ -38,15 +38,25 @@ BoxGeometry computeBoxGeometry(const TableFrame &frame, const PixelBox &box)
 
 namespace {
 
+// Margins are ratios of integers: H x margin comes back within rounding error of the
+// whole number it was made from, and a plain trunc would then lose a pixel (376.9999...
+// becomes 376), moving a box each time it is rebuilt. Values that close to a whole
+// number count as that number.
+std::int32_t truncFromMargin(double value)
+{
+    const double nearest = std::round(value);
+    return truncToInt(std::fabs(value - nearest) < 1e-6 ? nearest : value);
+}
+
 PixelBox boxFromMargins(const TableFrame &frame, const BoxGeometry &m, int topLeftShift)
 {
     const double H = frame.height();
     const double W = frame.width();
     PixelBox box;
-    box.top = truncToInt(H * m.topMargin + frame.T + topLeftShift);
-    box.bottom = truncToInt(frame.Bm + 1 - H * m.bottomMargin);
-    box.left = truncToInt(W * m.leftMargin + frame.L + topLeftShift);
-    box.right = truncToInt(frame.R + 1 - W * m.rightMargin);
+    box.top = truncFromMargin(H * m.topMargin + frame.T + topLeftShift);
+    box.bottom = truncFromMargin(frame.Bm + 1 - H * m.bottomMargin);
+    box.left = truncFromMargin(W * m.leftMargin + frame.L + topLeftShift);
+    box.right = truncFromMargin(frame.R + 1 - W * m.rightMargin);
     return box;
 }
 

@@ -46,37 +46,100 @@ void SheetCells::addText(int row, int column, QStringView text)
     push(cell);
 }
 
-void SheetCells::appendSharedString(QStringView text)
+void SheetCells::addSharedReference(int row, int column, std::uint32_t index)
 {
-    m_sharedOffsets.push_back(static_cast<std::uint32_t>(m_sharedText.size()));
-    m_sharedText.append(text);
-}
-
-bool SheetCells::addShared(int row, int column, int index)
-{
-    if (index < 0 || index >= sharedStringCount())
-        return false;
-    const std::uint32_t begin = m_sharedOffsets[static_cast<size_t>(index)];
-    const std::uint32_t end = static_cast<size_t>(index) + 1 < m_sharedOffsets.size()
-                                  ? m_sharedOffsets[static_cast<size_t>(index) + 1]
-                                  : static_cast<std::uint32_t>(m_sharedText.size());
-    if (begin == end || row < 1 || column < 1)
-        return true; // an empty string is an empty cell
-    noteUsed(row, column);
-    if (!inLimits(row, column))
-        return true;
+    if (row < 1 || column < 1)
+        return;
+    m_hasReferences = true;
+    if (!inLimits(row, column)) {
+        // Such a cell only matters for the used range, and only when its entry is not empty.
+        OutsideReach &reach = m_outsideShared[index];
+        reach.row = std::max(reach.row, static_cast<std::uint32_t>(row));
+        reach.column = std::max(reach.column, static_cast<std::uint32_t>(column));
+        return;
+    }
     Cell cell{};
     cell.row = static_cast<std::uint32_t>(row);
     cell.column = static_cast<std::uint32_t>(column);
-    cell.offset = static_cast<std::uint32_t>(index);
-    cell.length = end - begin;
+    cell.offset = index;
+    cell.length = 0;
     cell.shared = 1;
     push(cell);
-    return true;
+}
+
+const std::vector<std::uint32_t> &SheetCells::neededSharedStrings()
+{
+    if (m_sharedSpans.empty() && m_hasReferences) {
+        m_neededShared.clear();
+        for (const Cell &cell : m_cells) {
+            if (cell.shared)
+                m_neededShared.push_back(cell.offset);
+        }
+        for (const auto &[index, reach] : m_outsideShared)
+            m_neededShared.push_back(index);
+        std::sort(m_neededShared.begin(), m_neededShared.end());
+        m_neededShared.erase(std::unique(m_neededShared.begin(), m_neededShared.end()), m_neededShared.end());
+        m_sharedSpans.assign(m_neededShared.size(), SharedSpan{});
+    }
+    return m_neededShared;
+}
+
+void SheetCells::setSharedString(std::uint32_t index, QStringView text)
+{
+    neededSharedStrings();
+    const auto it = std::lower_bound(m_neededShared.begin(), m_neededShared.end(), index);
+    if (it == m_neededShared.end() || *it != index)
+        return;
+    SharedSpan &span = m_sharedSpans[static_cast<size_t>(it - m_neededShared.begin())];
+    if (span.known)
+        return; // a table that repeats an index keeps the first
+    span.offset = static_cast<std::uint32_t>(m_sharedText.size());
+    span.length = static_cast<std::uint32_t>(std::min<qsizetype>(text.size(), 0x7FFFFFFF));
+    span.known = true;
+    m_sharedText.append(text);
+}
+
+void SheetCells::resolveSharedReferences()
+{
+    if (!m_hasReferences)
+        return;
+    neededSharedStrings();
+    const auto spanOf = [this](std::uint32_t index) -> const SharedSpan * {
+        const auto it = std::lower_bound(m_neededShared.begin(), m_neededShared.end(), index);
+        if (it == m_neededShared.end() || *it != index)
+            return nullptr;
+        const SharedSpan &span = m_sharedSpans[static_cast<size_t>(it - m_neededShared.begin())];
+        return span.known && span.length > 0 ? &span : nullptr;
+    };
+    for (const auto &[index, reach] : m_outsideShared) {
+        if (spanOf(index))
+            noteUsed(static_cast<int>(reach.row), static_cast<int>(reach.column));
+    }
+    auto kept = m_cells.begin();
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+        Cell cell = *it;
+        if (cell.shared) {
+            const SharedSpan *span = spanOf(cell.offset);
+            if (!span)
+                continue;
+            cell.offset = span->offset;
+            cell.length = span->length;
+            noteUsed(static_cast<int>(cell.row), static_cast<int>(cell.column));
+        }
+        *kept++ = cell;
+    }
+    m_cells.erase(kept, m_cells.end());
+    m_outsideShared.clear();
+    m_neededShared.clear();
+    m_neededShared.shrink_to_fit();
+    m_sharedSpans.clear();
+    m_sharedSpans.shrink_to_fit();
+    m_hasReferences = false;
 }
 
 void SheetCells::finish()
 {
+    resolveSharedReferences();
     if (m_ordered)
         return;
     // A later entry for the same cell wins, as it would when the sheet is shown.
@@ -99,7 +162,7 @@ QString SheetCells::text(int row, int column) const
     if (it == m_cells.end() || it->row != key.first || it->column != key.second)
         return QString();
     if (it->shared)
-        return m_sharedText.mid(m_sharedOffsets[it->offset], it->length);
+        return m_sharedText.mid(it->offset, it->length);
     return m_text.mid(it->offset, it->length);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // The cell texts of one worksheet, kept compactly: one text buffer plus a
@@ -19,13 +20,18 @@ public:
     // Records the text of cell (row, column), both 1-based. Empty text is ignored.
     void addText(int row, int column, QStringView text);
 
-    // Appends an entry to the shared string table (index = number of earlier calls).
-    void appendSharedString(QStringView text);
-    int sharedStringCount() const { return static_cast<int>(m_sharedOffsets.size()); }
-
-    // Records cell (row, column) as holding shared string `index`; false when
-    // the index is out of range.
-    bool addShared(int row, int column, int index);
+    // Records cell (row, column) as holding entry `index` of a shared string
+    // table that is read afterwards. Only the entries that kept cells use (or
+    // that may widen the used range) are asked for and kept, so a large table
+    // costs memory only for what the caller reads.
+    void addSharedReference(int row, int column, std::uint32_t index);
+    // The table entries the references need, ascending, each once.
+    const std::vector<std::uint32_t> &neededSharedStrings();
+    // The text of table entry `index`; ignored unless the entry is needed.
+    void setSharedString(std::uint32_t index, QStringView text);
+    // Turns the references into cells once the table is read. A reference to
+    // an empty or missing entry is an empty cell.
+    void resolveSharedReferences();
 
     // Call once after the last add: orders the index for lookups.
     void finish();
@@ -45,7 +51,7 @@ private:
     {
         std::uint32_t row;
         std::uint32_t column;
-        std::uint32_t offset; // into m_text, or a shared string index when `shared`
+        std::uint32_t offset; // into m_text, or m_sharedText when `shared` (a table index until resolved)
         std::uint32_t length : 31;
         std::uint32_t shared : 1;
     };
@@ -53,10 +59,26 @@ private:
     void noteUsed(int row, int column);
     void push(const Cell &cell);
 
+    struct SharedSpan
+    {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        bool known = false;
+    };
+    // Largest row and column of the references outside the limits, by entry.
+    struct OutsideReach
+    {
+        std::uint32_t row = 0;
+        std::uint32_t column = 0;
+    };
+
     std::vector<Cell> m_cells;
     QString m_text;
     QString m_sharedText;
-    std::vector<std::uint32_t> m_sharedOffsets;
+    std::vector<std::uint32_t> m_neededShared;
+    std::vector<SharedSpan> m_sharedSpans; // parallel to m_neededShared
+    std::unordered_map<std::uint32_t, OutsideReach> m_outsideShared;
+    bool m_hasReferences = false;
     int m_maxRows = 0;
     int m_maxColumns = 0;
     int m_lastRow = 0;

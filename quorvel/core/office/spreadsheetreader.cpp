@@ -1,7 +1,9 @@
 #include "spreadsheetreader.h"
 
+#include "textsheetreader.h"
 #include "xlssheetreader.h"
 #include "xlsxsheetreader.h"
+#include "xmlitemstream.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,34 +72,67 @@ bool SpreadsheetReader::open(const QString &path, Limits limits)
     const QString corrupt = QStringLiteral("文件已损坏或不完整，无法读取：%1").arg(shown);
     const QString encrypted = QStringLiteral("文件设有密码，请先在电子表格软件中取消密码后再导入：%1").arg(shown);
 
+    const QString oldFormat =
+        QStringLiteral("文件是早期版本（Excel 2.x–4.x）的工作簿，请先在电子表格软件中另存为新版本后再导入：%1")
+            .arg(shown);
+    const QString tooLarge = QStringLiteral("文件中有一行或一个字符串过大（超过%1 MB），无法读取：%2")
+                                 .arg(XmlItemStream::maxItemBytes / (1024 * 1024))
+                                 .arg(shown);
+
     m_cells.setLimits(limits.maxRows, limits.maxColumns);
     if (head.startsWith(zipMagic)) {
         file.close();
         XlsxSheetReader reader;
         if (!reader.read(path, &m_cells)) {
-            if (reader.failure() == XlsxSheetReader::Failure::NotSpreadsheet)
+            switch (reader.failure()) {
+            case XlsxSheetReader::Failure::NotSpreadsheet:
                 return fail(Error::NotSpreadsheet, notSpreadsheet);
-            return fail(Error::Corrupt, corrupt + QStringLiteral("（%1）").arg(reader.errorString()));
+            case XlsxSheetReader::Failure::TooLarge:
+                return fail(Error::Corrupt, tooLarge);
+            default:
+                return fail(Error::Corrupt, corrupt + QStringLiteral("（%1）").arg(reader.errorString()));
+            }
         }
-    } else if (head == compoundFileMagic) {
-        const bool encryptedPackage = holdsEncryptedPackage(file);
-        file.close();
+    } else if (head == compoundFileMagic || XlsSheetReader::looksLikeBareStream(head)) {
+        const bool compound = head == compoundFileMagic;
+        const bool encryptedPackage = compound && holdsEncryptedPackage(file);
         if (encryptedPackage)
             return fail(Error::Encrypted, encrypted);
         XlsSheetReader reader;
-        if (!reader.read(path, &m_cells)) {
+        bool read = false;
+        if (compound) {
+            file.close();
+            read = reader.read(path, &m_cells);
+        } else if (file.size() > XlsSheetReader::maxStreamBytes) {
+            return fail(Error::Corrupt, corrupt);
+        } else {
+            file.seek(0);
+            const QByteArray stream = file.readAll();
+            file.close();
+            read = reader.readStream(stream, &m_cells);
+        }
+        if (!read) {
             switch (reader.failure()) {
             case XlsSheetReader::Failure::Encrypted:
                 return fail(Error::Encrypted, encrypted);
             case XlsSheetReader::Failure::NotSpreadsheet:
                 return fail(Error::NotSpreadsheet, notSpreadsheet);
+            case XlsSheetReader::Failure::OldFormat:
+                return fail(Error::NotSpreadsheet, oldFormat);
             default:
                 return fail(Error::Corrupt, corrupt + QStringLiteral("（%1）").arg(reader.errorString()));
             }
         }
     } else {
+        // Many systems export an HTML table or delimited text under an .xls name.
+        if (file.size() > TextSheetReader::maxBytes)
+            return fail(Error::NotSpreadsheet, notSpreadsheet);
+        file.seek(0);
+        const QByteArray data = file.readAll();
         file.close();
-        return fail(Error::NotSpreadsheet, notSpreadsheet);
+        TextSheetReader reader;
+        if (!reader.read(data, &m_cells))
+            return fail(Error::NotSpreadsheet, notSpreadsheet);
     }
     m_open = true;
     return true;

@@ -6,6 +6,9 @@
 
 // Reads the first worksheet of a spreadsheet file (.xls or .xlsx; the format
 // is told from the file's content, not its name) for the import commands.
+// Legacy .xls covers BIFF8 and BIFF5 workbooks and the single-sheet files of
+// BIFF2-4; an HTML table, an XML workbook or delimited text saved under an
+// .xls name reads as its first table.
 //
 // open() reads the sheet and closes the file before it returns, also on
 // failure, so no handle or temporary file is left behind. Afterwards
@@ -14,7 +17,7 @@
 // cellText() gives a cell's text as a user sees it: numbers without a
 // spurious ".0", dates as "yyyy-mm-dd" (with " hh:mm:ss" when the cell shows
 // a time), booleans as "TRUE"/"FALSE", shared and inline strings as written.
-// Formula cells of .xls files read as empty (the library has no value for them).
+// Formula cells read as their last computed value, which the file keeps.
 //
 // Memory: the sheet is streamed; only cells within the limits passed to
 // open() are kept, so reading the first 999 rows of a 100,000-row sheet keeps

@@ -182,6 +182,14 @@ QString isoDateText(const char *text)
     return value;
 }
 
+// Why streaming `part` stopped: its XML or the archive.
+QString streamFailure(const XmlItemStream &stream, const ZipEntryReader &zip, const QString &part)
+{
+    if (stream.malformed())
+        return QStringLiteral("%1 is not well-formed").arg(part);
+    return zip.errorString();
+}
+
 } // namespace
 
 bool XlsxSheetReader::fail(Failure failure, const QString &message)
@@ -193,22 +201,36 @@ bool XlsxSheetReader::fail(Failure failure, const QString &message)
 
 bool XlsxSheetReader::read(const QString &path, SheetCells *cells)
 {
+    ZipEntryReader zip;
+    if (!zip.open(path))
+        return fail(Failure::Corrupt, zip.errorString());
+    return readPackage(zip, cells);
+}
+
+bool XlsxSheetReader::readData(const QByteArray &data, SheetCells *cells)
+{
+    ZipEntryReader zip;
+    if (!zip.openData(data))
+        return fail(Failure::Corrupt, zip.errorString());
+    return readPackage(zip, cells);
+}
+
+bool XlsxSheetReader::readPackage(ZipEntryReader &zip, SheetCells *cells)
+{
     m_failure = Failure::None;
     m_error.clear();
     m_styleKinds.clear();
     m_date1904 = false;
-
-    ZipEntryReader zip;
-    if (!zip.open(path))
-        return fail(Failure::Corrupt, zip.errorString());
     Parts parts;
     if (!findParts(zip, &parts))
         return false;
     if (!parts.styles.isEmpty() && !readStyles(zip, parts.styles))
         return false;
-    if (!parts.sharedStrings.isEmpty() && !readSharedStrings(zip, parts.sharedStrings, cells))
-        return false;
+    // The worksheet first, so that only the shared strings its kept cells use are kept.
     if (!readWorksheet(zip, parts.worksheet, cells))
+        return false;
+    if (!parts.sharedStrings.isEmpty() && !cells->neededSharedStrings().empty()
+        && !readSharedStrings(zip, parts.sharedStrings, cells))
         return false;
     cells->finish();
     return true;
@@ -305,15 +327,26 @@ bool XlsxSheetReader::readStyles(ZipEntryReader &zip, const QString &name)
 
 bool XlsxSheetReader::readSharedStrings(ZipEntryReader &zip, const QString &name, SheetCells *cells)
 {
-    XmlItemStream stream("si", [cells](const pugi::xml_node &item) {
-        cells->appendSharedString(itemText(item));
-        return true;
+    const std::vector<std::uint32_t> &needed = cells->neededSharedStrings();
+    auto next = needed.begin();
+    std::uint32_t index = 0;
+    // Files of a pre-release version of the format call the items <sstItem>.
+    XmlItemStream stream("si", "sstItem", [&](const pugi::xml_node &item) {
+        if (*next == index) {
+            cells->setSharedString(index, itemText(item));
+            ++next;
+        }
+        ++index;
+        return next != needed.end(); // the rest of the table is not needed
     });
     const bool streamed =
         zip.streamEntry(name, [&stream](const char *data, qint64 size) { return stream.feed(data, size); });
+    if (next == needed.end())
+        return true;
     if (!streamed || !stream.finish()) {
-        return fail(Failure::Corrupt, stream.malformed() ? QStringLiteral("the shared string table is not well-formed")
-                                                         : zip.errorString());
+        if (stream.itemTooLarge())
+            return fail(Failure::TooLarge, QStringLiteral("a shared string is too large"));
+        return fail(Failure::Corrupt, streamFailure(stream, zip, QStringLiteral("the shared string table")));
     }
     return true;
 }
@@ -321,7 +354,6 @@ bool XlsxSheetReader::readSharedStrings(ZipEntryReader &zip, const QString &name
 bool XlsxSheetReader::readWorksheet(ZipEntryReader &zip, const QString &name, SheetCells *cells)
 {
     int previousRow = 0;
-    bool badIndex = false;
     XmlItemStream stream("row", [&](const pugi::xml_node &row) {
         const pugi::xml_attribute rowAttribute = row.attribute("r");
         const int rowNumber = rowAttribute ? rowAttribute.as_int() : previousRow + 1;
@@ -340,14 +372,11 @@ bool XlsxSheetReader::readWorksheet(ZipEntryReader &zip, const QString &name, Sh
             const char *value = childNamed(cell, "v").text().get();
 
             if (std::strcmp(type, "s") == 0) {
-                if (!*value)
-                    continue;
-                int index = -1;
+                // A reference that is not a number or names no entry reads as an empty cell.
+                std::uint32_t index = 0;
                 const auto result = std::from_chars(value, value + std::strlen(value), index);
-                if (result.ec != std::errc() || !cells->addShared(cellRow, column, index)) {
-                    badIndex = true;
-                    return false;
-                }
+                if (*value && result.ec == std::errc())
+                    cells->addSharedReference(cellRow, column, index);
             } else if (std::strcmp(type, "inlineStr") == 0) {
                 cells->addText(cellRow, column, itemText(childNamed(cell, "is")));
             } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0) {
@@ -377,10 +406,9 @@ bool XlsxSheetReader::readWorksheet(ZipEntryReader &zip, const QString &name, Sh
     const bool streamed =
         zip.streamEntry(name, [&stream](const char *data, qint64 size) { return stream.feed(data, size); });
     if (!streamed || !stream.finish()) {
-        if (badIndex)
-            return fail(Failure::Corrupt, QStringLiteral("a cell refers to a missing shared string"));
-        return fail(Failure::Corrupt,
-                    stream.malformed() ? QStringLiteral("the worksheet is not well-formed") : zip.errorString());
+        if (stream.itemTooLarge())
+            return fail(Failure::TooLarge, QStringLiteral("a row of the worksheet is too large"));
+        return fail(Failure::Corrupt, streamFailure(stream, zip, QStringLiteral("the worksheet")));
     }
     return true;
 }

@@ -16,10 +16,13 @@ class ZipEntryReader;
 class XlsxSheetReader
 {
 public:
-    enum class Failure { None, NotSpreadsheet, Corrupt };
+    // TooLarge: a single row or shared string beyond XmlItemStream::maxItemBytes.
+    enum class Failure { None, NotSpreadsheet, Corrupt, TooLarge };
 
     // Reads `path`; on failure returns false, and failure() and errorString() say why.
     bool read(const QString &path, SheetCells *cells);
+    // The same for a package held in memory.
+    bool readData(const QByteArray &data, SheetCells *cells);
 
     Failure failure() const { return m_failure; }
     QString errorString() const { return m_error; }
@@ -31,6 +34,7 @@ private:
         QString sharedStrings;
         QString styles;
     };
+    bool readPackage(ZipEntryReader &zip, SheetCells *cells);
     bool findParts(ZipEntryReader &zip, Parts *parts);
     bool readStyles(ZipEntryReader &zip, const QString &name);
     bool readSharedStrings(ZipEntryReader &zip, const QString &name, SheetCells *cells);

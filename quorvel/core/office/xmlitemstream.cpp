@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,14 @@ XmlItemStream::XmlItemStream(const char *itemName, std::function<bool(const pugi
 {
 }
 
+XmlItemStream::XmlItemStream(const char *itemName, const char *alternativeName,
+                             std::function<bool(const pugi::xml_node &)> onItem)
+    : m_itemName(itemName)
+    , m_alternativeName(alternativeName)
+    , m_onItem(std::move(onItem))
+{
+}
+
 bool XmlItemStream::findFirstItem()
 {
     // Look for "<name" or "<prefix:name" followed by a delimiter.
@@ -40,13 +49,24 @@ bool XmlItemStream::findFirstItem()
             ++end;
         if (end >= m_buffer.size()) {
             m_buffer.remove(0, lt); // the tag may continue in the next chunk
+            if (m_buffer.size() > maxItemBytes)
+                m_tooLarge = true;
             return false;
         }
-        const QByteArray qualified = m_buffer.mid(lt + 1, end - lt - 1);
-        if (qualified == m_itemName || qualified.endsWith(':' + m_itemName)) {
-            m_closingTag = "</" + qualified + '>';
+        const QByteArrayView qualified = QByteArrayView(m_buffer).sliced(lt + 1, end - lt - 1);
+        const auto named = [&qualified](const QByteArray &name) {
+            return !name.isEmpty()
+                   && (qualified == name
+                       || (qualified.endsWith(name) && qualified.size() > name.size()
+                           && qualified.at(qualified.size() - name.size() - 1) == ':'));
+        };
+        if (named(m_itemName) || named(m_alternativeName)) {
+            if (!named(m_itemName))
+                m_itemName = m_alternativeName;
+            m_closingTag = "</" + qualified.toByteArray() + '>';
             m_buffer.remove(0, lt);
             m_started = true;
+            m_searched = 0;
             return true;
         }
         from = end;
@@ -55,20 +75,28 @@ bool XmlItemStream::findFirstItem()
 
 bool XmlItemStream::feed(const char *data, qint64 size)
 {
-    if (m_malformed)
+    if (m_malformed || m_tooLarge)
         return false;
     m_buffer.append(data, size);
     if (!m_started && !findFirstItem())
+        return !m_tooLarge;
+    // Only the new bytes (and a tag that straddles the old end) can hold a new closing tag.
+    const qsizetype from = std::max<qsizetype>(0, m_searched - m_closingTag.size() + 1);
+    const qsizetype found = QByteArrayView(m_buffer).sliced(from).lastIndexOf(m_closingTag);
+    if (found < 0) {
+        m_searched = m_buffer.size();
+        if (m_buffer.size() > maxItemBytes) {
+            m_tooLarge = true;
+            return false;
+        }
         return true;
-    const qsizetype lastClose = m_buffer.lastIndexOf(m_closingTag);
-    if (lastClose < 0)
-        return true;
-    return parseRun(lastClose + m_closingTag.size());
+    }
+    return parseRun(from + found + m_closingTag.size());
 }
 
 bool XmlItemStream::finish()
 {
-    if (m_malformed)
+    if (m_malformed || m_tooLarge)
         return false;
     if (!m_started || m_buffer.isEmpty())
         return true;
@@ -97,5 +125,6 @@ bool XmlItemStream::parseRun(qsizetype length)
         }
     }
     m_buffer.remove(0, length);
+    m_searched = 0;
     return true;
 }

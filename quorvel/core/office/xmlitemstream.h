@@ -12,12 +12,20 @@ class xml_node;
 // of a worksheet, the <si> entries of a shared string table) and parses each
 // run as a small fragment. Memory stays proportional to one input chunk, not
 // to the whole part. Items may carry a namespace prefix (<x:row>).
+// Every byte is searched once, and a single item (or the part's head before
+// the first item) larger than maxItemBytes stops the stream with
+// itemTooLarge(), so a hostile part costs neither quadratic time nor
+// unbounded memory.
 class XmlItemStream
 {
 public:
     // `itemName` is the local name of the repeated element; `onItem` gets each
     // parsed item element in document order and returns false to stop.
     XmlItemStream(const char *itemName, std::function<bool(const pugi::xml_node &)> onItem);
+    // `alternativeName` names the item in older drafts of a format; the first
+    // item found decides which of the two names the part uses.
+    XmlItemStream(const char *itemName, const char *alternativeName,
+                  std::function<bool(const pugi::xml_node &)> onItem);
 
     // Feeds the next chunk of the part; false when parsing failed or onItem stopped.
     bool feed(const char *data, qint64 size);
@@ -25,15 +33,21 @@ public:
     bool finish();
 
     bool malformed() const { return m_malformed; }
+    bool itemTooLarge() const { return m_tooLarge; }
+
+    static constexpr qsizetype maxItemBytes = 16 * 1024 * 1024;
 
 private:
     bool findFirstItem();
     bool parseRun(qsizetype length);
 
     QByteArray m_itemName;
+    QByteArray m_alternativeName;
     QByteArray m_closingTag; // "</row>" or "</x:row>", known once the first item is seen
     QByteArray m_buffer;
+    qsizetype m_searched = 0; // bytes of m_buffer already searched for a closing tag
     std::function<bool(const pugi::xml_node &)> m_onItem;
     bool m_started = false;
     bool m_malformed = false;
+    bool m_tooLarge = false;
 };

@@ -41,7 +41,9 @@ bool ZipEntryReader::openSource(void *sourcePtr)
     auto *source = static_cast<zip_source_t *>(sourcePtr);
     zip_error_t error;
     zip_error_init(&error);
-    m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // No consistency check: office suites open archives whose directories disagree slightly
+    // with their local headers, and for two entries of one name they take the first.
+    m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!m_archive) {
         m_corrupt = isCorruptionCode(zip_error_code_zip(&error));
         m_error = zipErrorText(&error);

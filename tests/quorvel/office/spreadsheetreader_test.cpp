@@ -139,8 +139,10 @@ TEST(SpreadsheetReader, RefusesBadFilesWithAMessage)
     ASSERT_TRUE(exporter.write(grid, exported));
     const QByteArray xlsx = readFile(exported);
     const QByteArray xls = readFile(dataFolder + QStringLiteral("/people.xls"));
-    ZipEntries badIndex = featureWorkbook(
-        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>99</v></c></row></sheetData></worksheet>)");
+    // One row beyond what a single item may take (16 MB), compressed to little in the archive.
+    ZipEntries hugeRow = featureWorkbook(
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)"
+        + QByteArray(17 * 1024 * 1024, 'x') + "</t></is></c></row></sheetData></worksheet>");
     ZipEntries badXml = featureWorkbook(
         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>1</v></row></sheetData></worksheet>)");
     const ZipEntries wordDocument = {
@@ -157,10 +159,10 @@ TEST(SpreadsheetReader, RefusesBadFilesWithAMessage)
     } cases[] = {
         {"missing.xlsx", {}, false, Error::FileNotFound},
         {"empty.xlsx", {}, true, Error::NotSpreadsheet},
-        {"notes.xls", "姓名,性别\r\n张三,男\r\n", true, Error::NotSpreadsheet},
+        {"notes.xls", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true, Error::NotSpreadsheet},
         {"document.xlsx", makeZip(wordDocument), true, Error::NotSpreadsheet},
         {"truncated.xlsx", xlsx.left(xlsx.size() / 2), true, Error::Corrupt},
-        {"bad-index.xlsx", makeZip(badIndex), true, Error::Corrupt},
+        {"huge-row.xlsx", makeZip(hugeRow), true, Error::Corrupt},
         {"bad-xml.xlsx", makeZip(badXml), true, Error::Corrupt},
         {"truncated.xls", xls.left(1500), true, Error::Corrupt},
         {"protected.xls", readFile(dataFolder + QStringLiteral("/protected.xls")), true, Error::Encrypted},
@@ -218,4 +220,21 @@ TEST(SpreadsheetReader, LimitsKeepOnlyTheRowsAskedFor)
     EXPECT_EQ(limited.cellText(100, 2), QStringLiteral("测试人员99"));
     EXPECT_TRUE(limited.cellText(101, 2).isEmpty());
     EXPECT_TRUE(limited.cellText(8, 3).isEmpty());
+}
+
+TEST(SpreadsheetReader, ReadsLenientXlsx)
+{
+    QTemporaryDir dir;
+    // A cell that refers to a missing shared string reads as empty; the others read on.
+    ZipEntries badIndex = featureWorkbook(
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>99</v></c><c r="B1" t="s"><v>0</v></c><c r="C1" t="s"><v>x</v></c></row><row r="2"><c r="A2" t="s"><v>99</v></c></row></sheetData></worksheet>)");
+    SpreadsheetReader reader;
+    ASSERT_TRUE(reader.open(writeTemp(dir, QStringLiteral("bad-index.xlsx"), makeZip(badIndex))))
+        << reader.errorString().toStdString();
+    EXPECT_EQ(reader.cellText(1, 1), QString());
+    EXPECT_EQ(reader.cellText(1, 2), QStringLiteral("姓名"));
+    EXPECT_EQ(reader.cellText(1, 3), QString());
+    EXPECT_EQ(reader.rowCount(), 1);
+    EXPECT_EQ(reader.columnCount(), 2);
+    // Inconsistent archives and duplicate entries: see realspreadsheets_test.cpp.
 }

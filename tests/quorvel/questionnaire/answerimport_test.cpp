@@ -151,7 +151,8 @@ TEST_P(AnswerImportTest, AFileThatFailsHalfWayStoresNothing)
 
     const auto missing = import(data, wjid, QStringLiteral("/nonexistent/x.txt"));
     EXPECT_FALSE(missing.outcome.ok);
-    const auto notSheet = import(data, wjid, data.writeText(QStringLiteral("x.xlsx"), QStringLiteral("A$B")));
+    const auto notSheet =
+        import(data, wjid, data.writeBytes(QStringLiteral("x.xlsx"), QByteArray("PK\x03\x04 broken archive")));
     EXPECT_FALSE(notSheet.outcome.ok);
     EXPECT_FALSE(notSheet.outcome.message.isEmpty());
     const auto unknown = import(data, wjid + 100, data.writeText(QStringLiteral("ok.txt"), QStringLiteral("A")));

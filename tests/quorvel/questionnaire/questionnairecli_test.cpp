@@ -165,7 +165,9 @@ TEST_P(QuestionnaireCli, FailuresWriteNothingAndSayWhy)
         int status;
     } cases[] = {
         {{u"import-answers"_s, u"--questionnaire"_s, QString::number(wjid + 9), good}, 1},
-        {{u"import-answers"_s, u"--questionnaire"_s, wj, data.write(QStringLiteral("x.xlsx"), "no sheet")}, 1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj,
+          data.write(QStringLiteral("x.xlsx"), "PK\x03\x04 broken archive")},
+         1},
         {{u"import-answers"_s, u"--questionnaire"_s, wj, QStringLiteral("/nonexistent.txt")}, 1},
         {{u"import-answers"_s, u"--questionnaire"_s, wj, good, u"--multi"_s, u"all"_s}, 2},
         {{u"import-answers"_s, good}, 2},

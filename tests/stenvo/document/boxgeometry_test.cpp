@@ -31,9 +31,9 @@ TEST(BoxGeometry, ReconstructionsDifferOnlyInTopAndLeft)
     const PixelBox inserted = insertionBoxFromMargins(frame, g);
     const PixelBox rebuilt = rebuildBoxFromMargins(frame, g);
     // Bottom and right come back exactly; top and left of a reload lie 2 pixels
-    // further in than those computed on insertion (here 300 = y1 comes back exactly,
-    // while 800 * (201 / 800) falls just short of 201 and truncates to 249).
-    EXPECT_EQ(inserted, (PixelBox{300, 325, 249, 275}));
+    // further in than those computed on insertion. 800 * (201 / 800) falls just short of
+    // 201 in floating point; it still counts as 201, so the left edge stays 250.
+    EXPECT_EQ(inserted, box);
     EXPECT_EQ(rebuilt.top - inserted.top, 2);
     EXPECT_EQ(rebuilt.left - inserted.left, 2);
     EXPECT_EQ(rebuilt.bottom, inserted.bottom);
@@ -54,4 +54,22 @@ TEST(BoxGeometry, TruncationIsTowardZeroAndSafeOnHostileValues)
     const PixelBox box = rebuildBoxFromMargins(TableFrame{0, 99, 0, 99}, hostile);
     EXPECT_EQ(box.top, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(box.left, 0);
+}
+
+// Every box made from pixels comes back whole from its margins, on frames whose sizes
+// make H x margin inexact (the insertion formulas give the same box, the rebuild ones
+// the same box moved 2 down and right at the top-left corner).
+TEST(BoxGeometry, MarginsGiveBackTheBoxTheyWereMadeFrom)
+{
+    const TableFrame frames[] = {{200, 3299, 150, 2329}, {177, 1123, 93, 901}, {200, 1198, 100, 898}};
+    for (const TableFrame &frame : frames) {
+        for (int y = frame.T; y < frame.Bm - 30; y += 7) {
+            for (int x = frame.L; x < frame.R - 30; x += 13) {
+                const PixelBox box{y, y + 20, x, x + 25};
+                const BoxGeometry g = computeBoxGeometry(frame, box);
+                ASSERT_EQ(insertionBoxFromMargins(frame, g), box) << frame.T << " " << y << " " << x;
+                ASSERT_EQ(rebuildBoxFromMargins(frame, g), (PixelBox{y + 2, y + 20, x + 2, x + 25}));
+            }
+        }
+    }
 }

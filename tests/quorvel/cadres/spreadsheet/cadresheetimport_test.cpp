@@ -291,7 +291,8 @@ TEST_P(CadreSheetImportTest, RefusalsBeforeReadingImportNothing)
         return file.fileName();
     };
     const QString truncated = writeBytes(QStringLiteral("truncated.xlsx"), xlsx.left(xlsx.size() / 2));
-    const QString text = writeBytes(QStringLiteral("names.xls"), s(u"姓名\r\n张三\r\n").toUtf8());
+    // Text tables named .xls are read (as many systems export them); a picture is not.
+    const QString picture = writeBytes(QStringLiteral("names.xls"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
 
     struct Case
     {
@@ -308,7 +309,7 @@ TEST_P(CadreSheetImportTest, RefusalsBeforeReadingImportNothing)
         {"end row 0", request(good, {}, 2, 0), s(u"查找的记录范围不能小于1!")},
         {"no name column", noName, s(u"至少需要指定姓名列所在位置.")},
         {"truncated workbook", request(truncated, {}), s(u"文件打开失败!")},
-        {"text file named .xls", request(text, {}), s(u"文件打开失败!")},
+        {"picture named .xls", request(picture, {}), s(u"文件打开失败!")},
     };
     for (const Case &c : cases) {
         RecordingProgress p;
