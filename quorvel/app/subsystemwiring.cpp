@@ -1,10 +1,16 @@
 #include "subsystemwiring.h"
 
+#include "core/apppaths.h"
 #include "database/datamodule.h"
 #include "database/ui/reinitialisation.h"
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
+#include "evaluation/ui/evaluationpage.h"
 #include "forms/ui/cpbdesignpage.h"
+#include "inspection/maintenancesetting.h"
+#include "inspection/ui/maintenancecommands.h"
+#include "inspection/ui/toutkhform.h"
+#include "inspection/ui/tpyzsform.h"
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
@@ -15,6 +21,8 @@
 #include "shell/ui/tmainform.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QTreeWidget>
 
 namespace quorvel {
 
@@ -89,6 +97,61 @@ void wireQuestionnaires(TMainForm &mainForm, TDataM &data)
     page->enterPage();
 }
 
+void wireEvaluation(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new EvaluationPage(data);
+    mainForm.setPage(MainPage::Evaluation, page);
+    mainForm.setGroupContent(NavigationGroup::Evaluation, page->navigationTree());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Evaluation)
+            page->activate();
+    });
+    QObject::connect(&mainForm, &TMainForm::homeButtonChosen, page, [page](const QString &caption) {
+        if (caption == u"民主测评")
+            page->openIfNotYet();
+    });
+    QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
+}
+
+void wireInspections(TMainForm &mainForm, TDataM &data)
+{
+    QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
+    exportAction->setEnabled(true);
+    QObject::connect(exportAction, &QAction::triggered, &mainForm, [&mainForm, &data] {
+        TOutKhForm form(data.main(), AppPaths::file(QStringLiteral("DB/khOut.db")), &mainForm);
+        form.exec();
+    });
+
+    // The maintenance commands stay out of sight unless "显示维护命令" is ticked.
+    QMenu *tools = mainForm.menu(MainMenu::Tools);
+    QMenu *settings = mainForm.menu(MainMenu::Settings);
+    if (!tools || !settings)
+        return;
+    QAction *separator = tools->addSeparator();
+    QAction *upgrade = tools->addAction(QStringLiteral("考察数据升级"), &mainForm,
+                                        [&mainForm, &data] { runInspectionDataUpgrade(data.main(), &mainForm); });
+    QAction *check = tools->addAction(QStringLiteral("分析文档材料大小"), &mainForm, [&mainForm, &data] {
+        runDocumentCheck(data.main(), AppPaths::file(QStringLiteral("Temp.log")), &mainForm);
+    });
+    QAction *phrases = tools->addAction(QStringLiteral("评语助手编辑器"), &mainForm, [&mainForm, &data] {
+        TPyzsForm form(data.main(), &mainForm);
+        form.exec();
+    });
+    const QList<QAction *> maintenance{separator, upgrade, check, phrases};
+    QAction *toggle = settings->addAction(QStringLiteral("显示维护命令"));
+    toggle->setCheckable(true);
+    toggle->setChecked(maintenanceCommandsShown());
+    auto show = [maintenance](bool shown) {
+        for (QAction *a : maintenance)
+            a->setVisible(shown);
+    };
+    show(toggle->isChecked());
+    QObject::connect(toggle, &QAction::toggled, &mainForm, [show](bool shown) {
+        setMaintenanceCommandsShown(shown);
+        show(shown);
+    });
+}
+
 } // namespace
 
 void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
@@ -97,6 +160,8 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireDatabaseCommands(mainForm, data, netEdition);
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
+    wireEvaluation(mainForm, data);
+    wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
 }
 

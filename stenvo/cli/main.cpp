@@ -1,5 +1,7 @@
 #include "stenvocli.h"
 
+#include "qttranslations.h"
+
 #include <QCoreApplication>
 
 #include <iostream>
@@ -7,5 +9,6 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    stenvo::installQtChineseTranslations(app);
     return stenvo::cli::runStenvoCli(QCoreApplication::arguments().mid(1), std::cout, std::cerr);
 }

@@ -3,10 +3,10 @@
 #include "documentjson.h"
 #include "gridcommand.h"
 #include "jsonvalue.h"
+#include "recognisecommand.h"
 
 #include "atomicfile.h"
 #include "cstenvodoc.h"
-#include "gbktextdecoder.h"
 #include "newtable.h"
 #include "tplfile.h"
 #include "imaging/boxmeasurement.h"
@@ -28,12 +28,35 @@ constexpr const char *kUsage = "usage:\n"
                                "  stenvo-cli frame PICTURE\n"
                                "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
                                "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
-                               "                 [--match-type T] [--template-number T] OUT.tpl\n";
+                               "                 [--match-type T] [--template-number T] OUT.tpl\n"
+                               "  stenvo-cli recognise TEMPLATE.tpl [--two-sided] IMAGE... [--out LINES.txt]\n"
+                               "                 [--review REVIEW.json] [--crops DIR] [--jobs N]\n";
 
-int usage(std::ostream &err)
+} // namespace
+
+int usageError(std::ostream &err, const std::string &problem)
 {
-    err << kUsage << kGridUsage;
+    err << "stenvo-cli: " << problem << '\n' << kUsage << kGridUsage;
     return 2;
+}
+
+namespace {
+
+int usage(std::ostream &err, const std::string &problem)
+{
+    return usageError(err, problem);
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+std::string unexpected(const QString &arg)
+{
+    if (arg.startsWith(u'-'))
+        return "unknown option or missing value: " + utf8(arg);
+    return "unexpected argument: " + utf8(arg);
 }
 
 std::filesystem::path toPath(const QString &path)
@@ -41,14 +64,18 @@ std::filesystem::path toPath(const QString &path)
     return std::filesystem::path(path.toStdU16String());
 }
 
-std::string toUtf8(const QString &text)
-{
-    return text.toStdString();
-}
-
 JsonValue frameMembers(JsonValue object, const TableFrame &f)
 {
     return object.add("T", f.T).add("Bm", f.Bm).add("L", f.L).add("R", f.R);
+}
+
+// Loads a picture; on failure says why on stderr where the loader knows it.
+bool loadOrExplain(const QString &path, LoadedPicture &picture, std::ostream &err)
+{
+    picture = loadPicture(path);
+    if (!picture.message.empty())
+        err << picture.message << '\n';
+    return picture.status == LoadedPicture::Status::Loaded;
 }
 
 JsonValue failure(const char *stage)
@@ -59,8 +86,8 @@ JsonValue failure(const char *stage)
 int dump(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 1)
-        return usage(err);
-    TplFile file(gbkTextDecoder());
+        return usage(err, "dump takes one template file");
+    TplFile file;
     TemplateContent content;
     if (!file.read(toPath(args[0]), content)) {
         err << file.errorString() << '\n';
@@ -73,8 +100,8 @@ int dump(const QStringList &args, std::ostream &out, std::ostream &err)
 int rewrite(const QStringList &args, std::ostream &err)
 {
     if (args.size() != 2)
-        return usage(err);
-    TplFile file(gbkTextDecoder());
+        return usage(err, "rewrite takes an input and an output template file");
+    TplFile file;
     TemplateContent content;
     if (!file.read(toPath(args[0]), content) || !file.write(toPath(args[1]), content)) {
         err << file.errorString() << '\n';
@@ -93,13 +120,13 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
         else if (picture.isEmpty() && !args[i].startsWith(u'-'))
             picture = args[i];
         else
-            return usage(err);
+            return usage(err, unexpected(args[i]));
     }
     if (picture.isEmpty())
-        return usage(err);
+        return usage(err, "analyse needs a picture");
 
-    LoadedPicture loaded = loadPicture(picture);
-    if (loaded.status != LoadedPicture::Status::Loaded) {
+    LoadedPicture loaded;
+    if (!loadOrExplain(picture, loaded, err)) {
         out << failure("load").toCompact() << '\n';
         return 1;
     }
@@ -109,7 +136,7 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
         return 1;
     }
     if (pcxPath && !writeFileAtomically(toPath(*pcxPath), encodeSide(side.image))) {
-        err << "cannot write " << toUtf8(*pcxPath) << '\n';
+        err << "cannot write " << utf8(*pcxPath) << '\n';
         return 1;
     }
     out << frameMembers(JsonValue::object().add("ok", true).add("angle", side.skewAngle), side.frame).toCompact()
@@ -120,9 +147,9 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
 int frame(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 1)
-        return usage(err);
-    LoadedPicture loaded = loadPicture(args[0]);
-    if (loaded.status != LoadedPicture::Status::Loaded) {
+        return usage(err, "frame takes one picture");
+    LoadedPicture loaded;
+    if (!loadOrExplain(args[0], loaded, err)) {
         out << failure("load").toCompact() << '\n';
         return 1;
     }
@@ -134,16 +161,16 @@ int frame(const QStringList &args, std::ostream &out, std::ostream &err)
 int measure(const QStringList &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() != 5)
-        return usage(err);
+        return usage(err, "measure takes a picture and four box edges");
     int values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = args[i + 1].toInt(&ok);
         if (!ok)
-            return usage(err);
+            return usage(err, "not a whole number of pixels: " + utf8(args[i + 1]));
     }
-    LoadedPicture loaded = loadPicture(args[0]);
-    if (loaded.status != LoadedPicture::Status::Loaded) {
+    LoadedPicture loaded;
+    if (!loadOrExplain(args[0], loaded, err)) {
         out << failure("load").toCompact() << '\n';
         return 1;
     }
@@ -182,11 +209,15 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
         } else if (output.isEmpty() && !arg.startsWith(u'-')) {
             output = arg;
         } else {
-            return usage(err);
+            return usage(err, unexpected(arg));
         }
     }
-    if (!named || sideA.isEmpty() || output.isEmpty())
-        return usage(err);
+    if (!named)
+        return usage(err, "new needs --name");
+    if (sideA.isEmpty())
+        return usage(err, "new needs --side-a");
+    if (output.isEmpty())
+        return usage(err, "new needs an output template file");
     fields.hasSecondary = !sideB.isEmpty();
 
     auto sideFailure = [&](const char *side, const char *stage) {
@@ -198,13 +229,12 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
             << '\n';
         return 1;
     };
-    LoadedPicture pictureA = loadPicture(sideA);
-    if (pictureA.status != LoadedPicture::Status::Loaded)
+    LoadedPicture pictureA;
+    if (!loadOrExplain(sideA, pictureA, err))
         return sideFailure("A", "load");
     LoadedPicture pictureB;
     if (fields.hasSecondary) {
-        pictureB = loadPicture(sideB);
-        if (pictureB.status != LoadedPicture::Status::Loaded)
+        if (!loadOrExplain(sideB, pictureB, err))
             return sideFailure("B", "load");
     }
     const GreyImage *b = fields.hasSecondary ? &pictureB.image : nullptr;
@@ -237,7 +267,7 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
 int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &err)
 {
     if (arguments.isEmpty())
-        return usage(err);
+        return usage(err, "no command given");
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (command == u"dump")
@@ -254,7 +284,9 @@ int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &
         return newTable(rest, out, err);
     if (command == u"grid")
         return runGrid(rest, out, err);
-    return usage(err);
+    if (command == u"recognise")
+        return runRecognise(rest, out, err);
+    return usage(err, "unknown command: " + utf8(command));
 }
 
 } // namespace stenvo::cli

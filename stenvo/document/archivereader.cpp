@@ -19,7 +19,7 @@ constexpr std::string_view kRecItemClass = "CRecItem";
 
 ArchiveReader::ArchiveReader(std::span<const std::uint8_t> data, LegacyTextDecoder decoder)
     : m_data(data)
-    , m_decoder(decoder ? std::move(decoder) : LegacyTextDecoder(decodeAsciiOnly))
+    , m_decoder(decoder ? std::move(decoder) : LegacyTextDecoder(decodeGbk))
 {
 }
 

@@ -1,12 +1,27 @@
 #include "atomicfile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
-#include <string>
 #include <system_error>
 
 namespace stenvo {
+
+namespace {
+
+// Creates `path` only when it does not exist yet ("x" mode, C11).
+std::FILE *openExclusive(const std::filesystem::path &path)
+{
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wbx");
+#else
+    return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
+} // namespace
 
 bool readWholeFile(const std::filesystem::path &path, std::vector<std::uint8_t> &bytes)
 {
@@ -29,22 +44,30 @@ bool readWholeFile(const std::filesystem::path &path, std::vector<std::uint8_t> 
 
 bool writeFileAtomically(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes)
 {
+    // A short name of its own in the same folder: a suffix on the target's name
+    // would push names near the 255-byte limit over it. The exclusive open makes
+    // concurrent saves into one folder pick different names.
     static std::atomic<unsigned> sequence{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(stamp) + "-" + std::to_string(sequence++);
+    const auto stamp = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::filesystem::path temporary;
+    std::FILE *file = nullptr;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".stv%08x.tmp", (stamp + sequence++ * 2654435761u) & 0xFFFFFFFFu);
+        temporary = path.parent_path() / name;
+        file = openExclusive(temporary);
+        if (!file && errno != EEXIST)
+            return false;
+    }
+    if (!file)
+        return false;
 
     std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close(); // close flushes; a failure there (disk full) sets failbit too
-        if (out.fail()) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // fclose flushes; a failure there (disk full) counts as a failed write.
+    if (std::fclose(file) != 0 || !written) {
+        std::filesystem::remove(temporary, ec);
+        return false;
     }
     std::filesystem::rename(temporary, path, ec);
     if (ec) {

@@ -85,7 +85,7 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
-    // The decoder for 8-bit texts of older files (system code page).
+    // The decoder for 8-bit texts of older files; GBK unless set.
     void setLegacyTextDecoder(LegacyTextDecoder decoder) { m_decoder = std::move(decoder); }
 
 private:

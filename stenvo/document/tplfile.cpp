@@ -5,242 +5,232 @@
 #include "atomicfile.h"
 
 #include <new>
+#include <type_traits>
 
 namespace stenvo {
 
 namespace {
 
-void writePoints(ArchiveWriter &out, const std::vector<RecPoint> &points)
+// The fields of the format in file order, written once: `v` either writes each field
+// or reads it into place (see Writing and Reading below).
+template<typename Points, typename Visitor>
+void pointArrays(Points &points, Visitor &v)
 {
     // The 19 per-point values are stored as 19 parallel arrays.
-    auto ints = [&](auto member) {
+    v.texts(
+        points, [](auto &p) -> auto & { return p.value; });
+    v.ints(
+        points, [](auto &p) -> auto & { return p.selected; });
+    v.ints(
+        points, [](auto &p) -> auto & { return p.found; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.reserved; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.rightOffset; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.bottomOffset; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.widthRatio; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.heightRatio; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.inkRatio; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.largestBlobRatio; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.widestBlobRatio; });
+    v.ints(
+        points, [](auto &p) -> auto & { return p.geometry.top; });
+    v.ints(
+        points, [](auto &p) -> auto & { return p.geometry.bottom; });
+    v.ints(
+        points, [](auto &p) -> auto & { return p.geometry.left; });
+    v.ints(
+        points, [](auto &p) -> auto & { return p.geometry.right; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.topMargin; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.bottomMargin; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.leftMargin; });
+    v.reals(
+        points, [](auto &p) -> auto & { return p.geometry.rightMargin; });
+}
+
+template<typename Item, typename Visitor>
+void recItemFields(Item &item, Visitor &v)
+{
+    v.points(item.sideA);
+    v.points(item.sideB);
+}
+
+template<typename Item, typename Visitor>
+void outputItemFields(Item &item, Visitor &v)
+{
+    v.text(item.name);
+    for (auto *value : {&item.uniqueKey, &item.recognitionType, &item.outputType, &item.topLeftRow, &item.topLeftCol,
+                        &item.bottomRightRow, &item.bottomRightCol})
+        v.i32(*value);
+    v.text(item.spareText);
+    for (auto *value : {&item.replaceBlank, &item.multiMode, &item.replaceMultiple, &item.surveyKey})
+        v.i32(*value);
+    v.objects(item.recItems, "CRecItem", ArchiveReader::ObjectClass::RecItem);
+}
+
+template<typename Content, typename Visitor>
+void documentFields(Content &c, Visitor &v)
+{
+    for (auto &spare : c.spare)
+        v.i32(spare);
+    v.boolean(c.hasSecondary);
+    auto &m = c.abMark;
+    for (auto *value : {&m.rightOffset, &m.bottomOffset, &m.widthRatio, &m.heightRatio, &m.topMargin, &m.bottomMargin,
+                        &m.leftMargin, &m.rightMargin})
+        v.f64(*value);
+    for (auto *value : {&m.top, &m.bottom, &m.left, &m.right})
+        v.i32(*value);
+    for (auto *text : {&c.name, &c.description, &c.matchType})
+        v.text(*text);
+    v.bytes(c.imageB);
+    for (auto *text : {&c.spareText1, &c.spareText2, &c.loginAddress, &c.spareText4, &c.spareText5, &c.spareText6})
+        v.text(*text);
+    v.bytes(c.imageA);
+    v.text(c.wordTemplateName);
+    v.text(c.templateNumber);
+    v.bytes(c.wordTemplate);
+    v.objects(c.outputItems, "COutPutItem", ArchiveReader::ObjectClass::OutPutItem);
+}
+
+// The body of an object record of either class.
+template<typename Item, typename Visitor>
+void bodyFields(Item &item, Visitor &v)
+{
+    if constexpr (std::is_same_v<std::remove_const_t<Item>, COutPutItem>)
+        outputItemFields(item, v);
+    else
+        recItemFields(item, v);
+}
+
+struct Writing
+{
+    ArchiveWriter &out;
+
+    void i32(std::int32_t value) { out.writeI32(value); }
+    void f64(double value) { out.writeF64(value); }
+    void boolean(bool value) { out.writeBool(value); }
+    void text(const std::u16string &value) { out.writeText(value); }
+    void bytes(const std::vector<std::uint8_t> &value) { out.writeBytes(value); }
+    void points(const std::vector<RecPoint> &points) { pointArrays(points, *this); }
+
+    template<typename Field>
+    void texts(const std::vector<RecPoint> &points, Field field)
+    {
         out.writeCount(points.size());
         for (const RecPoint &p : points)
-            out.writeI32(member(p));
-    };
-    auto reals = [&](auto member) {
+            out.writeText(field(p));
+    }
+    template<typename Field>
+    void ints(const std::vector<RecPoint> &points, Field field)
+    {
         out.writeCount(points.size());
         for (const RecPoint &p : points)
-            out.writeF64(member(p));
-    };
-    out.writeCount(points.size());
-    for (const RecPoint &p : points)
-        out.writeText(p.value);
-    ints([](const RecPoint &p) { return p.selected; });
-    ints([](const RecPoint &p) { return p.found; });
-    reals([](const RecPoint &p) { return p.reserved; });
-    reals([](const RecPoint &p) { return p.geometry.rightOffset; });
-    reals([](const RecPoint &p) { return p.geometry.bottomOffset; });
-    reals([](const RecPoint &p) { return p.geometry.widthRatio; });
-    reals([](const RecPoint &p) { return p.geometry.heightRatio; });
-    reals([](const RecPoint &p) { return p.inkRatio; });
-    reals([](const RecPoint &p) { return p.largestBlobRatio; });
-    reals([](const RecPoint &p) { return p.widestBlobRatio; });
-    ints([](const RecPoint &p) { return p.geometry.top; });
-    ints([](const RecPoint &p) { return p.geometry.bottom; });
-    ints([](const RecPoint &p) { return p.geometry.left; });
-    ints([](const RecPoint &p) { return p.geometry.right; });
-    reals([](const RecPoint &p) { return p.geometry.topMargin; });
-    reals([](const RecPoint &p) { return p.geometry.bottomMargin; });
-    reals([](const RecPoint &p) { return p.geometry.leftMargin; });
-    reals([](const RecPoint &p) { return p.geometry.rightMargin; });
-}
+            out.writeI32(field(p));
+    }
+    template<typename Field>
+    void reals(const std::vector<RecPoint> &points, Field field)
+    {
+        out.writeCount(points.size());
+        for (const RecPoint &p : points)
+            out.writeF64(field(p));
+    }
 
-void writeRecItem(ArchiveWriter &out, const CRecItem &item)
-{
-    out.writeObjectStart("CRecItem");
-    writePoints(out, item.sideA);
-    writePoints(out, item.sideB);
-}
+    template<typename Item>
+    void objects(const std::vector<Item> &items, const char *className, ArchiveReader::ObjectClass)
+    {
+        out.writeCount(items.size());
+        for (const Item &item : items) {
+            out.writeObjectStart(className);
+            bodyFields(item, *this);
+        }
+    }
+};
 
-void writeOutputItem(ArchiveWriter &out, const COutPutItem &item)
+struct Reading
 {
-    out.writeObjectStart("COutPutItem");
-    out.writeText(item.name);
-    out.writeI32(item.uniqueKey);
-    out.writeI32(item.recognitionType);
-    out.writeI32(item.outputType);
-    out.writeI32(item.topLeftRow);
-    out.writeI32(item.topLeftCol);
-    out.writeI32(item.bottomRightRow);
-    out.writeI32(item.bottomRightCol);
-    out.writeText(item.spareText);
-    out.writeI32(item.replaceBlank);
-    out.writeI32(item.multiMode);
-    out.writeI32(item.replaceMultiple);
-    out.writeI32(item.surveyKey);
-    out.writeCount(item.recItems.size());
-    for (const CRecItem &rec : item.recItems)
-        writeRecItem(out, rec);
-}
+    ArchiveReader &in;
+    bool unequalArrays = false;
 
-std::vector<RecPoint> readPoints(ArchiveReader &in)
-{
-    const std::vector<std::u16string> values = in.readTextArray();
-    const std::vector<std::int32_t> selected = in.readIntArray();
-    const std::vector<std::int32_t> found = in.readIntArray();
-    std::vector<double> reals[8];
-    for (auto &array : reals)
-        array = in.readRealArray();
-    std::vector<std::int32_t> box[4];
-    for (auto &array : box)
-        array = in.readIntArray();
-    std::vector<double> margins[4];
-    for (auto &array : margins)
-        array = in.readRealArray();
+    void i32(std::int32_t &value) { value = in.readI32(); }
+    void f64(double &value) { value = in.readF64(); }
+    void boolean(bool &value) { value = in.readBool(); }
+    void text(std::u16string &value) { value = in.readText(); }
+    void bytes(std::vector<std::uint8_t> &value) { value = in.readBytes(); }
 
     // The model keeps one record per point; arrays of unequal length cannot be
-    // points and are refused rather than padded or cut.
-    const std::size_t n = values.size();
-    bool equal = selected.size() == n && found.size() == n;
-    for (const auto &a : reals)
-        equal = equal && a.size() == n;
-    for (const auto &a : box)
-        equal = equal && a.size() == n;
-    for (const auto &a : margins)
-        equal = equal && a.size() == n;
-    if (!equal)
-        throw ArchiveFailure{TplError::ReadError};
-
-    std::vector<RecPoint> points(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        RecPoint &p = points[i];
-        p.value = values[i];
-        p.selected = selected[i];
-        p.found = found[i];
-        p.reserved = reals[0][i];
-        p.geometry.rightOffset = reals[1][i];
-        p.geometry.bottomOffset = reals[2][i];
-        p.geometry.widthRatio = reals[3][i];
-        p.geometry.heightRatio = reals[4][i];
-        p.inkRatio = reals[5][i];
-        p.largestBlobRatio = reals[6][i];
-        p.widestBlobRatio = reals[7][i];
-        p.geometry.top = box[0][i];
-        p.geometry.bottom = box[1][i];
-        p.geometry.left = box[2][i];
-        p.geometry.right = box[3][i];
-        p.geometry.topMargin = margins[0][i];
-        p.geometry.bottomMargin = margins[1][i];
-        p.geometry.leftMargin = margins[2][i];
-        p.geometry.rightMargin = margins[3][i];
+    // points and are refused (after all of them are read) rather than padded or cut.
+    void points(std::vector<RecPoint> &points)
+    {
+        pointArrays(points, *this);
+        if (unequalArrays)
+            throw ArchiveFailure{TplError::ReadError};
     }
-    return points;
-}
 
-// An object list: count, then object records. Null objects (which the editor never
-// writes) are skipped; a record of the other class is unexpected.
-template<typename Item, typename ReadBody>
-std::vector<Item> readObjectList(ArchiveReader &in, ArchiveReader::ObjectClass expected, ReadBody readBody)
-{
-    const std::uint32_t n = in.readCount(2); // the shortest record is a two-byte tag
-    std::vector<Item> items;
-    items.reserve(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const auto cls = in.readObjectStart();
-        if (cls == ArchiveReader::ObjectClass::Absent)
-            continue;
-        if (cls != expected)
-            throw ArchiveFailure{TplError::UnexpectedObject};
-        items.push_back(readBody(in));
+    template<typename Field>
+    void texts(std::vector<RecPoint> &points, Field field)
+    {
+        const std::vector<std::u16string> values = in.readTextArray();
+        points.assign(values.size(), RecPoint{});
+        store(points, values, field);
     }
-    return items;
-}
+    template<typename Field>
+    void ints(std::vector<RecPoint> &points, Field field)
+    {
+        store(points, in.readIntArray(), field);
+    }
+    template<typename Field>
+    void reals(std::vector<RecPoint> &points, Field field)
+    {
+        store(points, in.readRealArray(), field);
+    }
 
-CRecItem readRecItem(ArchiveReader &in)
-{
-    CRecItem item;
-    item.sideA = readPoints(in);
-    item.sideB = readPoints(in);
-    return item;
-}
+    // An object list: count, then object records. Null objects (which the editor never
+    // writes) are skipped; a record of the other class is unexpected.
+    template<typename Item>
+    void objects(std::vector<Item> &items, const char *, ArchiveReader::ObjectClass expected)
+    {
+        const std::uint32_t n = in.readCount(2); // the shortest record is a two-byte tag
+        items.clear();
+        items.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto cls = in.readObjectStart();
+            if (cls == ArchiveReader::ObjectClass::Absent)
+                continue;
+            if (cls != expected)
+                throw ArchiveFailure{TplError::UnexpectedObject};
+            bodyFields(items.emplace_back(), *this);
+        }
+    }
 
-COutPutItem readOutputItem(ArchiveReader &in)
-{
-    COutPutItem item;
-    item.name = in.readText();
-    item.uniqueKey = in.readI32();
-    item.recognitionType = in.readI32();
-    item.outputType = in.readI32();
-    item.topLeftRow = in.readI32();
-    item.topLeftCol = in.readI32();
-    item.bottomRightRow = in.readI32();
-    item.bottomRightCol = in.readI32();
-    item.spareText = in.readText();
-    item.replaceBlank = in.readI32();
-    item.multiMode = in.readI32();
-    item.replaceMultiple = in.readI32();
-    item.surveyKey = in.readI32();
-    item.recItems = readObjectList<CRecItem>(in, ArchiveReader::ObjectClass::RecItem, readRecItem);
-    return item;
-}
-
-void readDocument(ArchiveReader &in, TemplateContent &c)
-{
-    for (auto &s : c.spare)
-        s = in.readI32();
-    c.hasSecondary = in.readBool();
-    BoxGeometry &m = c.abMark;
-    m.rightOffset = in.readF64();
-    m.bottomOffset = in.readF64();
-    m.widthRatio = in.readF64();
-    m.heightRatio = in.readF64();
-    m.topMargin = in.readF64();
-    m.bottomMargin = in.readF64();
-    m.leftMargin = in.readF64();
-    m.rightMargin = in.readF64();
-    m.top = in.readI32();
-    m.bottom = in.readI32();
-    m.left = in.readI32();
-    m.right = in.readI32();
-    c.name = in.readText();
-    c.description = in.readText();
-    c.matchType = in.readText();
-    c.imageB = in.readBytes();
-    c.spareText1 = in.readText();
-    c.spareText2 = in.readText();
-    c.loginAddress = in.readText();
-    c.spareText4 = in.readText();
-    c.spareText5 = in.readText();
-    c.spareText6 = in.readText();
-    c.imageA = in.readBytes();
-    c.wordTemplateName = in.readText();
-    c.templateNumber = in.readText();
-    c.wordTemplate = in.readBytes();
-    c.outputItems = readObjectList<COutPutItem>(in, ArchiveReader::ObjectClass::OutPutItem, readOutputItem);
-}
+private:
+    template<typename Value, typename Field>
+    void store(std::vector<RecPoint> &points, const std::vector<Value> &values, Field field)
+    {
+        if (values.size() != points.size()) {
+            unequalArrays = true;
+            return;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i)
+            field(points[i]) = values[i];
+    }
+};
 
 } // namespace
 
 std::vector<std::uint8_t> TplFile::toBytes(const TemplateContent &c)
 {
     ArchiveWriter out;
-    for (std::int32_t s : c.spare)
-        out.writeI32(s);
-    out.writeBool(c.hasSecondary);
-    const BoxGeometry &m = c.abMark;
-    for (double v : {m.rightOffset, m.bottomOffset, m.widthRatio, m.heightRatio, m.topMargin, m.bottomMargin,
-                     m.leftMargin, m.rightMargin})
-        out.writeF64(v);
-    for (std::int32_t v : {m.top, m.bottom, m.left, m.right})
-        out.writeI32(v);
-    out.writeText(c.name);
-    out.writeText(c.description);
-    out.writeText(c.matchType);
-    out.writeBytes(c.imageB);
-    out.writeText(c.spareText1);
-    out.writeText(c.spareText2);
-    out.writeText(c.loginAddress);
-    out.writeText(c.spareText4);
-    out.writeText(c.spareText5);
-    out.writeText(c.spareText6);
-    out.writeBytes(c.imageA);
-    out.writeText(c.wordTemplateName);
-    out.writeText(c.templateNumber);
-    out.writeBytes(c.wordTemplate);
-    out.writeCount(c.outputItems.size());
-    for (const COutPutItem &item : c.outputItems)
-        writeOutputItem(out, item);
+    Writing writing{out};
+    documentFields(c, writing);
     if (!out.ok())
         return {};
     return out.takeBytes();
@@ -258,7 +248,8 @@ bool TplFile::readBytes(std::span<const std::uint8_t> bytes, TemplateContent &co
     try {
         ArchiveReader in(bytes, m_decoder);
         TemplateContent read;
-        readDocument(in, read);
+        Reading reading{in};
+        documentFields(read, reading);
         content = std::move(read);
         return setError(TplError::None, fileName);
     } catch (const ArchiveFailure &failure) {

@@ -10,11 +10,118 @@ namespace stenvo {
 namespace {
 
 constexpr int kMinSpan = 101; // a band is kept when its extent is greater than 99
+constexpr int kStep = 8;      // every 8th column or row votes
 
 bool isInk(std::uint8_t v)
 {
     return v != 255;
 }
+
+// The first and last columns and rows holding more than 10 black (0) pixels
+// (x0, x1, y0, y1). Columns default to the column band w … v, rows to -1.
+struct InkExtents
+{
+    int firstColumn = -1; // x0
+    int lastColumn = -1;  // x1
+    int firstRow = -1;    // y0
+    int lastRow = -1;     // y1
+};
+
+int firstAbove(const std::vector<int> &counts, bool fromEnd, int fallback)
+{
+    const int n = static_cast<int>(counts.size());
+    for (int i = 0; i < n; ++i) {
+        const int at = fromEnd ? n - 1 - i : i;
+        if (counts[at] > 10)
+            return at;
+    }
+    return fallback;
+}
+
+InkExtents measureInkExtents(const GreyImage &image, const Band &columnBand)
+{
+    std::vector<int> blackInColumn(static_cast<std::size_t>(image.width), 0);
+    std::vector<int> blackInRow(static_cast<std::size_t>(image.height), 0);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t *row = image.row(y);
+        int count = 0;
+        for (int x = 0; x < image.width; ++x) {
+            const int black = row[x] == 0;
+            count += black;
+            blackInColumn[x] += black;
+        }
+        blackInRow[y] = count;
+    }
+    return {firstAbove(blackInColumn, false, columnBand.first), firstAbove(blackInColumn, true, columnBand.last),
+            firstAbove(blackInRow, false, -1), firstAbove(blackInRow, true, -1)};
+}
+
+std::vector<int> sampledLines(int from, int to)
+{
+    std::vector<int> lines;
+    for (int i = from; i < to; i += kStep)
+        lines.push_back(i);
+    return lines;
+}
+
+// How one edge of the table is looked for: along which lines, from which end.
+struct EdgeScan
+{
+    bool acrossColumns; // the sampled lines are columns (top and bottom edges), else rows
+    bool fromFarEnd;    // scans start at the bottom row or the right column
+    int nearest;        // the last pixel a scan from the far end examines (1 for the right edge)
+};
+
+class EdgeFinder
+{
+public:
+    explicit EdgeFinder(const GreyImage &image)
+        : m_image(image)
+        , m_hough(image.width, image.height)
+    {
+    }
+
+    // Fits a line to the first ink pixel of each sampled line, then places the edge:
+    // the position on the line, for the last of `placedOn` that has one, where
+    // trunc(|x cos t + y sin t|) equals the winning distance; -1 when none has.
+    int place(const EdgeScan &scan, const std::vector<int> &sampled, const std::vector<int> &placedOn)
+    {
+        m_points.clear();
+        for (int line : sampled) {
+            const int at = firstAlong(scan, line, [&](int x, int y) { return isInk(m_image.at(x, y)); });
+            if (at >= 0)
+                m_points.push_back(scan.acrossColumns ? HoughPoint{line, at} : HoughPoint{at, line});
+        }
+        const HoughCell cell = m_hough.winner(m_points);
+        for (auto it = placedOn.rbegin(); it != placedOn.rend(); ++it) {
+            const int at = firstAlong(
+                scan, *it, [&](int x, int y) { return HoughTransform::rhoOf(x, y, cell.angle) == cell.rho; });
+            if (at >= 0)
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    // The first position along `line`, in the scan's order, whose pixel (x, y) passes `test`.
+    template<typename Test>
+    int firstAlong(const EdgeScan &scan, int line, Test test) const
+    {
+        const int length = scan.acrossColumns ? m_image.height : m_image.width;
+        const int start = scan.fromFarEnd ? length - 1 : 0;
+        const int end = scan.fromFarEnd ? scan.nearest - 1 : length;
+        const int step = scan.fromFarEnd ? -1 : 1;
+        for (int at = start; at != end; at += step) {
+            if (scan.acrossColumns ? test(line, at) : test(at, line))
+                return at;
+        }
+        return -1;
+    }
+
+    const GreyImage &m_image;
+    HoughTransform m_hough;
+    std::vector<HoughPoint> m_points;
+};
 
 } // namespace
 
@@ -25,161 +132,32 @@ FrameDetection detectFrame(GreyImage &image)
         return result;
     removeEdgeRuns(image);
 
-    const BandFilterResult f1 = applyBandFilter(image, BandScan::RowsBottomUp, kMinSpan);
-    if (f1.kept == 0)
-        return result;
-    const BandFilterResult f2 = applyBandFilter(image, BandScan::ColumnsLeftToRight, kMinSpan);
-    if (f2.kept == 0)
-        return result;
-    const BandFilterResult f3 = applyBandFilter(image, BandScan::RowsBottomUp, kMinSpan);
-    if (f3.kept == 0)
-        return result;
-    const BandFilterResult f4 = applyBandFilter(image, BandScan::ColumnsLeftToRight, kMinSpan);
-    if (f4.kept == 0)
-        return result;
-    result.rowBand = f3.lastKept;
-    result.columnBand = f4.lastJudged;
-    const int g = f3.lastKept.first;
-    const int h = f3.lastKept.last;
-    const int w = f4.lastJudged.first;
-    const int v = f4.lastJudged.last;
-
-    const int W = image.width;
-    const int H = image.height;
-
-    // Extents: lines holding more than 10 black (0) pixels.
-    std::vector<int> blackInColumn(static_cast<std::size_t>(W), 0);
-    std::vector<int> blackInRow(static_cast<std::size_t>(H), 0);
-    for (int y = 0; y < H; ++y) {
-        const std::uint8_t *row = image.row(y);
-        int count = 0;
-        for (int x = 0; x < W; ++x) {
-            const int black = row[x] == 0;
-            count += black;
-            blackInColumn[x] += black;
-        }
-        blackInRow[y] = count;
+    const BandScan filters[] = {BandScan::RowsBottomUp, BandScan::ColumnsLeftToRight, BandScan::RowsBottomUp,
+                                BandScan::ColumnsLeftToRight};
+    BandFilterResult passes[4];
+    for (int i = 0; i < 4; ++i) {
+        passes[i] = applyBandFilter(image, filters[i], kMinSpan);
+        if (passes[i].kept == 0)
+            return result;
     }
-    int x0 = w;
-    for (int x = 0; x < W; ++x)
-        if (blackInColumn[x] > 10) {
-            x0 = x;
-            break;
-        }
-    int x1 = v;
-    for (int x = W - 1; x >= 0; --x)
-        if (blackInColumn[x] > 10) {
-            x1 = x;
-            break;
-        }
-    int y0 = -1;
-    for (int y = 0; y < H; ++y)
-        if (blackInRow[y] > 10) {
-            y0 = y;
-            break;
-        }
-    int y1 = -1;
-    for (int y = H - 1; y >= 0; --y)
-        if (blackInRow[y] > 10) {
-            y1 = y;
-            break;
-        }
+    // g … h: the topmost row band the third filter kept, rows counted from the bottom;
+    // w … v: the rightmost column band the fourth filter judged.
+    result.rowBand = passes[2].lastKept;
+    result.columnBand = passes[3].lastJudged;
 
-    const HoughTransform hough(W, H);
-    std::vector<int> sampledColumns;
-    for (int x = x0; x < x1; x += 8)
-        sampledColumns.push_back(x);
-    std::vector<int> sampledRows;
-    for (int y = y0; y < y1; y += 8)
-        sampledRows.push_back(y);
+    const InkExtents extents = measureInkExtents(image, result.columnBand);
+    const std::vector<int> columns = sampledLines(extents.firstColumn, extents.lastColumn);
+    const std::vector<int> rows = sampledLines(extents.firstRow, extents.lastRow);
+    // The right edge is placed on the rows g … h of the row band, which count from the
+    // bottom, taken as rows from the top.
+    const std::vector<int> rowBandRows = sampledLines(result.rowBand.first, result.rowBand.last);
 
-    // Solves trunc(|x cos t + y sin t|) = rho along one coordinate for the sampled
-    // lines; the value for the last line that has a solution wins.
-    auto placeOnLine = [](const std::vector<int> &lines, auto solve) {
-        int found = -1;
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            const int value = solve(*it);
-            if (value >= 0) {
-                found = value;
-                break;
-            }
-        }
-        return found;
-    };
-
-    std::vector<HoughPoint> points;
-    TableFrame frame;
-
-    // Top edge.
-    points.clear();
-    for (int x : sampledColumns)
-        for (int y = 0; y < H; ++y)
-            if (isInk(image.at(x, y))) {
-                points.push_back({x, y});
-                break;
-            }
-    HoughCell cell = hough.winner(points);
-    frame.T = placeOnLine(sampledColumns, [&](int x) {
-        for (int y = 0; y < H; ++y)
-            if (HoughTransform::rhoOf(x, y, cell.angle) == cell.rho)
-                return y;
-        return -1;
-    });
-
-    // Bottom edge.
-    points.clear();
-    for (int x : sampledColumns)
-        for (int y = H - 1; y >= 0; --y)
-            if (isInk(image.at(x, y))) {
-                points.push_back({x, y});
-                break;
-            }
-    cell = hough.winner(points);
-    frame.Bm = placeOnLine(sampledColumns, [&](int x) {
-        for (int y = H - 1; y >= 0; --y)
-            if (HoughTransform::rhoOf(x, y, cell.angle) == cell.rho)
-                return y;
-        return -1;
-    });
-
-    // Left edge.
-    points.clear();
-    for (int y : sampledRows)
-        for (int x = 0; x < W; ++x)
-            if (isInk(image.at(x, y))) {
-                points.push_back({x, y});
-                break;
-            }
-    cell = hough.winner(points);
-    frame.L = placeOnLine(sampledRows, [&](int y) {
-        for (int x = 0; x < W; ++x)
-            if (HoughTransform::rhoOf(x, y, cell.angle) == cell.rho)
-                return x;
-        return -1;
-    });
-
-    // Right edge: column 0 is never examined. The line is solved on the rows g … h of
-    // the row band, which count from the bottom, taken as rows from the top.
-    points.clear();
-    for (int y : sampledRows)
-        for (int x = W - 1; x >= 1; --x)
-            if (isInk(image.at(x, y))) {
-                points.push_back({x, y});
-                break;
-            }
-    cell = hough.winner(points);
-    std::vector<int> bandRows;
-    for (int y = g; y < h; y += 8)
-        bandRows.push_back(y);
-    frame.R = placeOnLine(bandRows, [&](int y) {
-        for (int x = W - 1; x >= 1; --x)
-            if (HoughTransform::rhoOf(x, y, cell.angle) == cell.rho)
-                return x;
-        return -1;
-    });
-
+    EdgeFinder edges(image);
+    result.frame.T = edges.place({true, false, 0}, columns, columns);
+    result.frame.Bm = edges.place({true, true, 0}, columns, columns);
+    result.frame.L = edges.place({false, false, 0}, rows, rows);
+    result.frame.R = edges.place({false, true, 1}, rows, rowBandRows); // column 0 is never examined
     result.ok = true;
-    result.frame = frame;
     return result;
 }
 

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "pictureallocator.h"
+
 namespace stenvo {
+
+using PixelBuffer = std::vector<std::uint8_t, PictureAllocator<std::uint8_t>>;
+
+// Pixels compare with plain byte vectors by their values.
+inline bool operator==(const PixelBuffer &pixels, const std::vector<std::uint8_t> &bytes)
+{
+    return std::equal(pixels.begin(), pixels.end(), bytes.begin(), bytes.end());
+}
 
 // An 8-bit working image: one byte per pixel, 0 = black, 255 = white.
 // Rows are kept top to bottom (row 0 is the picture's top row); routines that
@@ -13,7 +24,7 @@ struct GreyImage
 {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    PixelBuffer pixels;
 
     GreyImage() = default;
     GreyImage(int w, int h, std::uint8_t fill = 255)

@@ -9,7 +9,7 @@ namespace stenvo {
 LegacyTextDecoder gbkTextDecoder()
 {
     if (!QStringDecoder("GBK").isValid())
-        return decodeAsciiOnly;
+        return decodeGbk;
     return [](std::string_view bytes) {
         QStringDecoder decoder("GBK");
         const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "document/qt/qttranslations.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
@@ -8,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("tavrelin"));
     QApplication::setApplicationName(QStringLiteral("Stenvo"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    stenvo::installQtChineseTranslations(app);
     stenvo::MainWindow window;
     window.show();
     // A template named on the command line is opened at start.

@@ -189,3 +189,32 @@ TEST_F(DumpTest, WrongUsageIsStatusTwo)
               2);
     EXPECT_EQ(runCli({QStringLiteral("explode")}).status, 2);
 }
+
+TEST_F(DumpTest, UsageErrorsSayWhatIsWrongBeforeTheUsage)
+{
+    struct Case
+    {
+        std::vector<const char *> arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"explode"}, "unknown command: explode"},
+        {{"dump"}, "dump takes one template file"},
+        {{"analyse", "a.jpg", "--pcx"}, "unknown option or missing value: --pcx"},
+        {{"analyse", "a.jpg", "b.jpg"}, "unexpected argument: b.jpg"},
+        {{"measure", "a.bmp", "1", "x", "3", "4"}, "not a whole number of pixels: x"},
+        {{"new", "--side-a", "a.jpg", "out.tpl"}, "new needs --name"},
+        {{"new", "--name", "期末", "out.tpl"}, "new needs --side-a"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.problem);
+        QStringList arguments;
+        for (const char *arg : c.arguments)
+            arguments << QString::fromUtf8(arg);
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(run.err.rfind("stenvo-cli: " + c.problem + "\nusage:\n", 0), 0u) << run.err;
+    }
+}

@@ -255,6 +255,32 @@ TEST(TplFormat, FileRoundTripReplacesTheOldFileAtomically)
     std::filesystem::remove_all(dir);
 }
 
+TEST(TplFormat, LegalNamesUpToTheLongestSave)
+{
+    const auto dir = stenvo::testing::uniqueTempPath("stenvo_tplfile_long");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // 244 to 255 bytes, the last with three-byte characters as a Chinese name has them.
+    const std::u8string chinese(u8"答题卡");
+    const std::u8string names[] = {std::u8string(240, u8'a') + u8".tpl", std::u8string(251, u8'b') + u8".tpl",
+                                   chinese + std::u8string(242, u8'c') + u8".tpl"};
+    TplFile file;
+    for (const std::u8string &name : names) {
+        SCOPED_TRACE(name.size());
+        const auto path = dir / name;
+        ASSERT_TRUE(file.write(path, richTemplate())) << file.errorString();
+        ASSERT_TRUE(file.write(path, richTemplate())) << "replacing the file saves too";
+        TemplateContent back;
+        ASSERT_TRUE(file.read(path, back));
+        EXPECT_EQ(back, richTemplate());
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 3) << "no temporary file may be left behind";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(TplFormat, FailedSaveLeavesWhatWasThere)
 {
     const auto dir = stenvo::testing::uniqueTempPath("stenvo_tplfile_fail");
@@ -320,7 +346,32 @@ TEST(TplFormat, ReadsEightBitTextsOfOlderFilesThroughTheDecoder)
 
     TplFile plain;
     ASSERT_TRUE(plain.readBytes(bytes, content));
-    EXPECT_EQ(content.description, u"\uFFFD\uFFFD") << "without a decoder non-ASCII bytes are marked";
+    EXPECT_EQ(content.description, u"测") << "without a decoder of its own the reader decodes GBK";
+}
+
+TEST(TplFormat, DefaultDecoderReadsGbkAndMarksWhatIsNot)
+{
+    struct Case
+    {
+        std::string_view bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"abc", u"abc"},
+        {"\xB2\xE2\xCA\xD4\xB1\xED", u"测试表"},
+        {"\xD6\xD0"
+         "a\xCE\xC4",
+         u"中a文"},
+        {"\xFFx", u"\uFFFDx"},   // not a GBK byte: marked, decoding goes on
+        {"ab\xB2", u"ab\uFFFD"}, // a lead byte cut off at the end
+        {"\xB2\xE2\x81", u"测\uFFFD"},
+        {"", u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.bytes));
+        EXPECT_EQ(decodeGbk(c.bytes), c.text);
+    }
+    EXPECT_EQ(decodeGbk(std::string(600, 'x') + "\xD6\xD0").size(), 601u);
 }
 
 TEST(TplFormat, ReaderAcceptsLongClassTagsAndSkipsAbsentObjects)

@@ -1,0 +1,121 @@
+#include "answersheets.h"
+
+#include "sheetrecognizer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+using namespace stenvo;
+using namespace stenvo::answersheets;
+
+namespace {
+
+// An A4 sheet of 100 questions of 5 options: 500 boxes.
+Design a4Design()
+{
+    Design d;
+    d.pageWidth = 210;
+    d.pageHeight = 297;
+    d.questionColumns = 4;
+    d.rowsPerColumn = 25;
+    d.options = 5;
+    d.optionPitch = 6.5;
+    return d;
+}
+
+Marks someMarks(const Design &d, std::uint32_t seed)
+{
+    Random r(seed);
+    Marks marks;
+    const Mark kinds[] = {Mark::Pencil, Mark::Pen, Mark::Tick};
+    for (int q = 0; q < d.questions(); ++q)
+        if (r.below(10) < 8)
+            marks[{q, r.below(d.options)}] = kinds[r.below(3)];
+    return marks;
+}
+
+const RecognitionTemplate &a4Template()
+{
+    static const RecognitionTemplate tpl = [] {
+        std::string error;
+        return *RecognitionTemplate::prepare(makeTemplate(a4Design(), 300), error);
+    }();
+    return tpl;
+}
+
+// One 300-dpi sheet already decoded: straighten, frame, check, measure 500 boxes, compose.
+void BM_RecogniseSheet(benchmark::State &state)
+{
+    const Design d = a4Design();
+    Scan s;
+    s.dpi = 300;
+    s.degrees = 0.8;
+    const GreyImage scan = drawSheet(d, someMarks(d, 3), s);
+    const RecognitionTemplate &tpl = a4Template();
+    for (auto _ : state) {
+        const SheetReading reading = recogniseSheet(tpl, scan, nullptr);
+        if (!reading.ok)
+            state.SkipWithError("sheet not read");
+        benchmark::DoNotOptimize(reading.line.data());
+    }
+}
+BENCHMARK(BM_RecogniseSheet)->Unit(benchmark::kMillisecond);
+
+// The whole command on ten 300-dpi JPEG sheets with --jobs 2, as a process; the rate is
+// sheets per second.
+void BM_RecogniseCommand(benchmark::State &state)
+{
+    const Design d = a4Design();
+    const QString dir =
+        QDir::temp().filePath(QStringLiteral("stenvo_bench_recognise_%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    TplFile file;
+    file.write(std::filesystem::path(QDir(dir).filePath(QStringLiteral("a4.tpl")).toStdU16String()),
+               makeTemplate(d, 300));
+    QStringList arguments{QStringLiteral("recognise"), QDir(dir).filePath(QStringLiteral("a4.tpl")),
+                          QStringLiteral("--jobs"), QString::number(state.range(0))};
+    constexpr int kSheets = 10;
+    for (int n = 0; n < kSheets; ++n) {
+        Scan s;
+        s.dpi = 300;
+        s.degrees = -1.5 + 0.3 * n;
+        s.seed = std::uint32_t(n + 1);
+        const GreyImage sheet = drawSheet(d, someMarks(d, s.seed), s);
+        QImage q(sheet.width, sheet.height, QImage::Format_Grayscale8);
+        for (int y = 0; y < sheet.height; ++y)
+            std::copy(sheet.row(y), sheet.row(y) + sheet.width, q.scanLine(y));
+        const QString path = QDir(dir).filePath(QStringLiteral("sheet%1.jpg").arg(n));
+        q.save(path, "JPEG", 85);
+        arguments << path;
+    }
+    // The processor time of the command, which a loaded machine does not inflate as it
+    // does the elapsed time.
+    auto childSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double before = childSeconds();
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral(STENVO_CLI_PATH), arguments);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            state.SkipWithError("recognise failed");
+    }
+    state.counters["sheets/s"] = benchmark::Counter(double(kSheets) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_per_sheet"] = (childSeconds() - before) * 1000.0 / (double(kSheets) * state.iterations());
+    if (qEnvironmentVariableIsEmpty("STENVO_BENCH_KEEP"))
+        QDir(dir).removeRecursively();
+}
+BENCHMARK(BM_RecogniseCommand)->Arg(1)->Arg(2)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

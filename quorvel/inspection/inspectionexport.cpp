@@ -1,0 +1,251 @@
+#include "inspectionexport.h"
+
+#include "core/progress.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "database/helpers/confstore.h"
+#include "database/helpers/rowcopy.h"
+#include "database/schema/ddlwriter.h"
+#include "database/schema/schemacatalog.h"
+#include "database/schema/schemaversion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <memory>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A closed, empty file in `folder` that the caller owns; empty text with *error on failure.
+QString temporaryFileIn(const QString &folder, const QString &baseName, QString *error)
+{
+    QTemporaryFile temp(QDir(folder).filePath(baseName + u".XXXXXX.tmp"_s));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        *error = temp.errorString();
+        return {};
+    }
+    const QString name = temp.fileName();
+    temp.close();
+    return name;
+}
+
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            code);
+    if (code) {
+        *error = QString::fromLocal8Bit(code.message());
+        return false;
+    }
+    return true;
+}
+
+// Copies the rows of a source statement into a table of the export file, keys included.
+class RowCopier
+{
+public:
+    RowCopier(const Database &source, Database &target, Progress &progress)
+        : m_source(source)
+        , m_target(target)
+        , m_progress(progress)
+    {
+    }
+
+    void copy(const QString &sourceSql, const QVariantList &params, const QString &table, bool skipStoredKeys = false)
+    {
+        const QStringList columns = m_target.columnNames(table);
+        QSqlQuery q = m_source.query(sourceSql, params);
+        while (q.next()) {
+            const QSqlRecord record = q.record();
+            if (skipStoredKeys && isStored(table, record.value(u"id"_s)))
+                continue;
+            const RowValues row = CopyFieldValues(record, columns, {});
+            if (row.isEmpty())
+                continue;
+            QStringList marks;
+            for (qsizetype i = 0; i < row.columns.size(); ++i)
+                marks << u"?"_s;
+            m_target.execute(u"insert into "_s + table + u" ("_s + row.columns.join(u", "_s) + u") values ("_s
+                                 + marks.join(u", "_s) + u")"_s,
+                             row.values);
+        }
+        m_progress.step();
+    }
+
+    bool isStored(const QString &table, const QVariant &id) const
+    {
+        return m_target.scalar(u"select count(*) from "_s + table + u" where id=?"_s, {id}).toInt() > 0;
+    }
+
+private:
+    const Database &m_source;
+    Database &m_target;
+    Progress &m_progress;
+};
+
+QList<int> idsOf(const Database &db, const QString &sql, const QVariantList &params)
+{
+    QList<int> ids;
+    QSqlQuery q = db.query(sql, params);
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
+}
+
+void exportInspection(const Database &source, Database &target, int k, Progress &progress)
+{
+    progress.start(u"正在导出考核信息"_s, 50);
+    RowCopier copier(source, target, progress);
+    copier.copy(u"select * from tb_khManage where id=?"_s, {k}, u"tb_khManage"_s);
+    copier.copy(u"select * from tb_kc where khid=?"_s, {k}, u"tb_kc"_s);
+    copier.copy(u"select * from tb_khDetail where khid=?"_s, {k}, u"tb_khDetail"_s);
+    copier.copy(u"select * from tb_fileLink where groupType=1 and groupid=?"_s, {k}, u"tb_fileLink"_s);
+    // A document linked to several exported inspections is written once.
+    copier.copy(u"select * from tb_file where id in (select fileID from tb_fileLink where groupType=1 and groupid=?)"_s,
+                {k}, u"tb_file"_s, true);
+    copier.copy(u"select * from tb_cp where khid=?"_s, {k}, u"tb_cp"_s);
+
+    for (const int e : idsOf(source, u"select id from tb_cp where khid=? and khmethod<20 order by id"_s, {k})) {
+        for (const QString &table : {u"tb_cpby"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPInput"_s, u"tb_CpDetail"_s})
+            copier.copy(u"select * from "_s + table + u" where cpid=?"_s, {e}, table);
+    }
+    for (const int e : idsOf(source, u"select id from tb_cp where khid=? and khmethod>20 order by id"_s, {k})) {
+        for (const QString &table : {u"tb_tjDx"_s, u"tb_tjInput"_s, u"tb_tjPage"_s, u"tb_tjzw"_s})
+            copier.copy(u"select * from "_s + table + u" where cpid=?"_s, {e}, table);
+    }
+    for (const int f : idsOf(
+             source, u"select id from tb_cpb where id in (select cpbId from tb_cp where khid=?) order by id"_s, {k})) {
+        if (copier.isStored(u"tb_cpb"_s, f))
+            continue;
+        copier.copy(u"select * from tb_cpb where id=?"_s, {f}, u"tb_cpb"_s);
+        copier.copy(u"select * from tb_cpbdoc where cpbid=?"_s, {f}, u"tb_cpbdoc"_s);
+        copier.copy(u"select * from tb_cpbg where bid=?"_s, {f}, u"tb_cpbg"_s);
+        copier.copy(u"select * from tb_cpbi where bid=?"_s, {f}, u"tb_cpbi"_s);
+    }
+    progress.finish();
+}
+
+} // namespace
+
+QStringList exportTables()
+{
+    return {u"tb_khManage"_s, u"tb_kc"_s,     u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
+            u"tb_cp"_s,       u"tb_cpby"_s,   u"tb_CPS"_s,      u"tb_CPS1"_s,     u"tb_CPInput"_s,
+            u"tb_CpDetail"_s, u"tb_tjDx"_s,   u"tb_tjInput"_s,  u"tb_tjPage"_s,   u"tb_tjzw"_s,
+            u"tb_cpb"_s,      u"tb_cpbdoc"_s, u"tb_cpbg"_s,     u"tb_cpbi"_s};
+}
+
+QString exportMarkGroup()
+{
+    return schemaversion::group();
+}
+
+QString exportMarkItem()
+{
+    return u"ExportFile"_s;
+}
+
+bool isExportFile(const Database &db)
+{
+    return db.tableExists(u"tb_conf"_s) && !ConfGet(db, exportMarkGroup(), exportMarkItem()).isEmpty();
+}
+
+bool createExportTemplateFile(const QString &path, QString *error)
+{
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        *error = u"Cannot create the folder %1."_s.arg(target.absolutePath());
+        return false;
+    }
+    const QString temp = temporaryFileIn(target.absolutePath(), target.fileName(), error);
+    if (temp.isEmpty())
+        return false;
+    {
+        std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(temp), error);
+        if (!db) {
+            QFile::remove(temp);
+            return false;
+        }
+        try {
+            const DdlWriter ddl(db->engine());
+            Transaction tx(*db);
+            for (const QString &table : QStringList{u"tb_conf"_s} + exportTables()) {
+                for (const QString &statement : ddl.createTableWithIndexes(schemaTable(table)))
+                    db->execute(statement);
+            }
+            writeSchemaVersion(*db, schemaversion::currentText());
+            tx.commit();
+        } catch (const DbError &e) {
+            db.reset();
+            QFile::remove(temp);
+            *error = e.message();
+            return false;
+        }
+    }
+    if (!renameOver(temp, target.absoluteFilePath(), error)) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, const QString &path,
+                          const QString &templatePath, Progress &progress)
+{
+    if (path.trimmed().isEmpty())
+        return Outcome::refused(u"请输入文件名!"_s);
+    QString error;
+    if (!QFileInfo::exists(templatePath) && !createExportTemplateFile(templatePath, &error))
+        return Outcome::refused(u"软件安装不完整，请重新安装。"_s);
+
+    const QFileInfo target(path);
+    const QString cannotWrite = u"导出文件无法写入：%1\n%2"_s;
+    const QString temp = temporaryFileIn(target.absolutePath(), target.fileName(), &error);
+    if (temp.isEmpty())
+        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), error));
+    QFile::remove(temp);
+    if (!QFile::copy(templatePath, temp)) {
+        QFile::remove(temp);
+        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), u"无法复制导出模板。"_s));
+    }
+    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+
+    {
+        std::unique_ptr<Database> file = Database::open(ConnectionSettings::sqlite(temp), &error);
+        if (!file) {
+            QFile::remove(temp);
+            return Outcome::refused(u"打开数据库失败，请重新安装软件！"_s);
+        }
+        try {
+            Transaction tx(*file);
+            ConfSet(*file, exportMarkGroup(), exportMarkItem(),
+                    QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+            for (const int k : inspectionIds)
+                exportInspection(db, *file, k, progress);
+            tx.commit();
+        } catch (const DbError &e) {
+            progress.finish();
+            file.reset();
+            QFile::remove(temp);
+            return Outcome::refused(e.message());
+        }
+    }
+    if (!renameOver(temp, target.absoluteFilePath(), &error)) {
+        QFile::remove(temp);
+        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), error));
+    }
+    return Outcome::success(u"导出完成!"_s);
+}
+
+} // namespace quorvel

@@ -1,0 +1,159 @@
+#include "../uniquetemppath.h"
+#include "answersheets.h"
+#include "clirun.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace stenvo;
+using namespace stenvo::answersheets;
+
+namespace {
+
+class RecogniseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = stenvo::testing::uniqueTempPath("stenvo_cli_recognise");
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    QString path(const QString &name) const { return qs(m_dir) + u'/' + name; }
+
+    QString saveJpeg(const GreyImage &image, const QString &name)
+    {
+        QImage q(image.width, image.height, QImage::Format_Grayscale8);
+        for (int y = 0; y < image.height; ++y)
+            std::copy(image.row(y), image.row(y) + image.width, q.scanLine(y));
+        EXPECT_TRUE(q.save(path(name), "JPEG", 80));
+        return path(name);
+    }
+
+    QString saveTemplate(const TemplateContent &content)
+    {
+        TplFile file;
+        EXPECT_TRUE(file.write(m_dir / "sheet.tpl", content));
+        return path(QStringLiteral("sheet.tpl"));
+    }
+
+    std::filesystem::path m_dir;
+};
+
+std::string readText(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
+}
+
+} // namespace
+
+TEST_F(RecogniseTest, LinesInTheOrderOfThePicturesWithAReviewAndCrops)
+{
+    const Design d;
+    const QString tpl = saveTemplate(makeTemplate(d, 200));
+    const Marks marks[] = {
+        {{{0, 0}, Mark::Pencil}, {{1, 1}, Mark::Pen}, {{2, 2}, Mark::Tick}},
+        {{{0, 3}, Mark::Pen}, {{1, 0}, Mark::Pen}, {{1, 2}, Mark::Pen}, {{2, 1}, Mark::Faint}},
+        {},
+    };
+    QStringList pictures;
+    for (int n = 0; n < 3; ++n) {
+        Scan s;
+        s.dpi = 150 + 50 * n;
+        s.degrees = 1.0 - n;
+        s.seed = 10 + n;
+        pictures << saveJpeg(drawSheet(d, marks[n], s), QStringLiteral("scan%1.jpg").arg(n));
+    }
+    pictures << path(QStringLiteral("missing.jpg"));
+
+    const CliRun run =
+        runCli(QStringList{QStringLiteral("recognise"), tpl} + pictures
+               + QStringList{QStringLiteral("--out"), path(QStringLiteral("lines.txt")), QStringLiteral("--review"),
+                             path(QStringLiteral("review.json")), QStringLiteral("--crops"),
+                             path(QStringLiteral("crops")), QStringLiteral("--jobs"), QStringLiteral("2")});
+    EXPECT_EQ(run.status, 1) << "one picture could not be read";
+    EXPECT_NE(run.err.find("missing.jpg"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+
+    const std::string lines = readText(path(QStringLiteral("lines.txt")));
+    std::vector<std::string> expected;
+    std::string blanks;
+    for (int q = 3; q < d.questions(); ++q)
+        blanks += "$#";
+    EXPECT_EQ(lines, "A$B$C" + blanks + "\nD$*$" + "#" + blanks + "\n#$#$#" + blanks + "\n\n")
+        << "the faint mark is doubtful and read as blank; the unreadable picture leaves its line empty";
+
+    const QJsonArray sheets =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readText(path(QStringLiteral("review.json")))))
+            .object()[u"sheets"]
+            .toArray();
+    ASSERT_EQ(sheets.size(), 4);
+    EXPECT_TRUE(sheets[0].toObject()[u"ok"].toBool());
+    EXPECT_TRUE(sheets[0].toObject()[u"doubtful"].toArray().isEmpty());
+    const QJsonObject second = sheets[1].toObject();
+    EXPECT_EQ(second[u"file"].toString(), pictures[1]);
+    EXPECT_NEAR(second[u"angle"].toDouble(), 0.0, 0.2);
+    EXPECT_GT(second[u"frame"].toObject()[u"R"].toInt(), 0);
+    const QJsonArray doubtful = second[u"doubtful"].toArray();
+    ASSERT_EQ(doubtful.size(), 1);
+    const QJsonObject faint = doubtful[0].toObject();
+    EXPECT_EQ(faint[u"output"].toInt(), 3);
+    EXPECT_EQ(faint[u"item"].toInt(), 1);
+    EXPECT_EQ(faint[u"point"].toInt(), 2);
+    EXPECT_EQ(faint[u"value"].toString(), QStringLiteral("B"));
+    EXPECT_LT(faint[u"confidence"].toDouble(), 0.5);
+    for (const char16_t *key : {u"inkRatio", u"blankInkRatio"})
+        EXPECT_TRUE(faint[QStringView(key)].isDouble());
+    const QImage crop(path(QStringLiteral("crops/") + faint[u"crop"].toString()));
+    EXPECT_FALSE(crop.isNull()) << "the crop named in the review exists";
+    const QJsonObject missing = sheets[3].toObject();
+    EXPECT_FALSE(missing[u"ok"].toBool());
+    EXPECT_EQ(missing[u"reason"].toString(), QStringLiteral("load"));
+}
+
+TEST_F(RecogniseTest, TwoSidedPairsAndUsageErrors)
+{
+    const Design d;
+    const QString tpl = saveTemplate(makeTemplate(d, 200, true));
+    Scan s;
+    s.dpi = 200;
+    const QString a = saveJpeg(drawSheet(d, {{{0, 1}, Mark::Pencil}}, s), QStringLiteral("a.jpg"));
+    const QString b = saveJpeg(drawSheet(sideBDesign(d), {{{0, 4}, Mark::Pen}}, s, true), QStringLiteral("b.jpg"));
+    const CliRun run = runCli({QStringLiteral("recognise"), tpl, QStringLiteral("--two-sided"), a, b});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.substr(0, 2), "B$");
+    EXPECT_NE(run.out.find("$E$"), std::string::npos) << "side B's first question follows side A's";
+    EXPECT_EQ(run.out.back(), '\n');
+
+    struct Case
+    {
+        QStringList arguments;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("recognise"), tpl, QStringLiteral("--two-sided"), a}, "pairs"},
+        {{QStringLiteral("recognise"), tpl}, "at least one picture"},
+        {{QStringLiteral("recognise"), tpl, a, QStringLiteral("--jobs"), QStringLiteral("0")}, "--jobs"},
+        {{QStringLiteral("recognise"), tpl, a, b}, "--two-sided"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.problem);
+        const CliRun wrong = runCli(c.arguments);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_NE(wrong.err.find(c.problem), std::string::npos) << wrong.err;
+        EXPECT_TRUE(wrong.out.empty());
+    }
+}
