@@ -12,6 +12,8 @@
 #include "inspection/ui/toutkhform.h"
 #include "inspection/ui/tpyzsform.h"
 #include "forms/ui/cpbformlist.h"
+#include "questionnaire/ui/questionnairelist.h"
+#include "questionnaire/ui/questionnairepage.h"
 #include "cadres/spreadsheet/ui/exportcadregrid.h"
 #include "cadres/spreadsheet/ui/texcelform.h"
 #include "cadres/ui/cadrepage.h"
@@ -83,6 +85,18 @@ void wireFormDesigner(TMainForm &mainForm, TDataM &data)
     mainForm.setGroupContent(NavigationGroup::Forms, page->navigationList());
 }
 
+void wireQuestionnaires(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new QuestionnairePage(data.main());
+    mainForm.setPage(MainPage::Questionnaire, page);
+    mainForm.setGroupContent(NavigationGroup::Questionnaire, page->navigationList());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Questionnaire)
+            page->enterPage();
+    });
+    page->enterPage();
+}
+
 void wireEvaluation(TMainForm &mainForm, TDataM &data)
 {
     auto *page = new EvaluationPage(data);
@@ -148,6 +162,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
     wireInspections(mainForm, data);
+    wireQuestionnaires(mainForm, data);
 }
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "database/datamodule.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
+#include "questionnaire/ui/questionnairepage.h"
 #include "cadres/ui/cadrepage.h"
 #include "shell/ui/tmainform.h"
 
@@ -73,6 +74,11 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
     QApplication::processEvents();
     EXPECT_EQ(mainForm.currentPage(), MainPage::Forms);
     keepPicture(mainForm, QStringLiteral("page-forms.png"));
+    EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire)), nullptr);
+    mainForm.chooseHomeButton(QStringLiteral("问卷调查"));
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Questionnaire);
+    keepPicture(mainForm, QStringLiteral("page-questionnaires.png"));
     mainForm.chooseHomeButton(QStringLiteral("考核对象管理"));
     QApplication::processEvents();
     EXPECT_EQ(mainForm.currentPage(), MainPage::Targets);

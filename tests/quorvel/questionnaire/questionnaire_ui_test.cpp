@@ -1,0 +1,279 @@
+#include "core/progress.h"
+#include "core/registry.h"
+#include "questionnaire/scannerprogram.h"
+#include "questionnaire/answerimport.h"
+#include "questionnaire/questionnaire.h"
+#include "questionnaire/ui/questionnairelist.h"
+#include "questionnaire/ui/questionnairepage.h"
+#include "questionnaire/ui/timportform.h"
+#include "questionnaire/ui/tquerywjform.h"
+#include "questionnaire/ui/twjdcsetform.h"
+#include "questionnaire/ui/wjdcsummarypanel.h"
+#include "questionnairefixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+// Saves a picture of a window when QUORVEL_SCREENSHOTS names a folder, to look at by eye.
+void screenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    widget.show();
+    widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+QStringList column(const QTableWidget &grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        texts << (grid.item(row, column) ? grid.item(row, column)->text() : QString());
+    return texts;
+}
+
+QStringList rowTexts(const QTableWidget &grid, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        texts << (grid.item(row, c) ? grid.item(row, c)->text() : QString());
+    return texts;
+}
+
+class QuestionnaireUiTest : public ::testing::Test
+{
+protected:
+    QuestionnaireDatabase data{DbEngine::Sqlite};
+    Database &db = data.db();
+};
+
+} // namespace
+
+TEST_F(QuestionnaireUiTest, WizardWalksItsPagesAndSavesTheGrid)
+{
+    TWjdcSetForm wizard(db);
+    QString refused;
+    wizard.inform = [&refused](const QString &text) { refused = text; };
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("问卷调查设置"));
+    EXPECT_FALSE(wizard.backButton()->isEnabled());
+    wizard.nameEdit()->setText(QStringLiteral("职工满意度调查"));
+    wizard.nextButton()->click();
+    wizard.questionCountBox()->setValue(5);
+    wizard.defaultOptionsBox()->setValue(3);
+    wizard.nextButton()->click();
+    ASSERT_EQ(wizard.pageIndex(), 2);
+    EXPECT_EQ(wizard.grid()->rowCount(), 5);
+    EXPECT_EQ(rowTexts(*wizard.grid(), 4), (QStringList{u"5"_s, u"3"_s, u"1"_s, u""_s}));
+
+    wizard.renumberBox()->setValue(3);
+    wizard.renumberButton()->click();
+    EXPECT_EQ(column(*wizard.grid(), 0), (QStringList{u"1"_s, u"2"_s, u"1"_s, u"2"_s, u"3"_s}));
+    wizard.grid()->item(0, 0)->setText(QStringLiteral("性别"));
+    wizard.grid()->item(0, 2)->setText(QString());
+    wizard.grid()->item(1, 3)->setText(QStringLiteral("可多选"));
+    screenshot(wizard, QStringLiteral("wizard-grid"));
+
+    // Back and forward without a change keeps the edits.
+    wizard.backButton()->click();
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.grid()->item(0, 0)->text(), QStringLiteral("性别"));
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.pageIndex(), 3);
+    EXPECT_EQ(wizard.nextButton()->text(), QStringLiteral("确定"));
+    screenshot(wizard, QStringLiteral("wizard-last"));
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted) << refused.toStdString();
+
+    const auto items = questionnaireItems(db, wizard.savedId());
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].tm, QStringLiteral("性别"));
+    EXPECT_EQ(items[0].cansel, 0); // an empty cell gives 0
+    EXPECT_EQ(items[1].tmdesc, QStringLiteral("可多选"));
+    EXPECT_EQ(items[4].xx, 3);
+    EXPECT_EQ(readQuestionnaire(db, wizard.savedId())->tms, 5);
+}
+
+TEST_F(QuestionnaireUiTest, WizardResetsTheGridWhenTheCountChangesAndNeedsAName)
+{
+    TWjdcSetForm wizard(db);
+    QString refused;
+    wizard.inform = [&refused](const QString &text) { refused = text; };
+    wizard.nextButton()->click();
+    wizard.questionCountBox()->setValue(3);
+    wizard.nextButton()->click();
+    wizard.grid()->item(0, 0)->setText(QStringLiteral("改过"));
+    wizard.backButton()->click();
+    wizard.questionCountBox()->setValue(2);
+    wizard.nextButton()->click();
+    EXPECT_EQ(column(*wizard.grid(), 0), (QStringList{u"1"_s, u"2"_s}));
+    wizard.nextButton()->click();
+    wizard.nextButton()->click();
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_NE(wizard.result(), QDialog::Accepted);
+    EXPECT_TRUE(listQuestionnaires(db).empty());
+    wizard.cancelButton()->click();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+}
+
+TEST_F(QuestionnaireUiTest, FilterDialogCollectsConditionsAndGroups)
+{
+    const int wjid = data.addQuestionnaire({3, 5});
+    const int other = data.addQuestionnaire({2});
+    NullProgress progress;
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"a.txt"_s, u"A$B\n"_s), QStringLiteral("一处"), {}}, progress)
+            .outcome.ok);
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"b.txt"_s, u"B$C\n"_s), QStringLiteral("二处"), {}}, progress)
+            .outcome.ok);
+
+    TQueryWjForm dialog;
+    dialog.prepare(db, wjid);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("过滤条件"));
+    EXPECT_EQ(dialog.questionList()->count(), 2);
+    EXPECT_EQ(dialog.letterList()->count(), 5);
+    ASSERT_EQ(dialog.groupBox()->count(), 3);
+    EXPECT_EQ(dialog.groupBox()->itemText(0), QStringLiteral("所有分组"));
+    EXPECT_FALSE(dialog.group());
+
+    dialog.questionList()->setCurrentRow(1);
+    dialog.letterList()->setCurrentRow(2);
+    dialog.addButton()->click();
+    dialog.questionList()->setCurrentRow(0);
+    dialog.letterList()->setCurrentRow(0);
+    dialog.addButton()->click();
+    dialog.addButton()->click();
+    dialog.conditionGrid()->setCurrentCell(2, 0);
+    dialog.removeButton()->click();
+    dialog.groupBox()->setCurrentIndex(dialog.groupBox()->findText(QStringLiteral("二处")));
+    screenshot(dialog, QStringLiteral("filter-dialog"));
+
+    const auto conditions = dialog.conditions();
+    ASSERT_EQ(conditions.size(), 2u);
+    EXPECT_EQ(conditions[0].itemId, itemIds(db, wjid)[1]);
+    EXPECT_EQ(conditions[0].letter, QStringLiteral("C"));
+    EXPECT_EQ(conditions[1].itemId, itemIds(db, wjid)[0]);
+    EXPECT_EQ(dialog.group(), QStringLiteral("二处"));
+
+    // The next showing keeps the conditions and the group; another questionnaire drops both.
+    dialog.prepare(db, wjid);
+    EXPECT_EQ(dialog.conditions().size(), 2u);
+    EXPECT_EQ(dialog.group(), QStringLiteral("二处"));
+    dialog.prepare(db, other);
+    EXPECT_TRUE(dialog.conditions().empty());
+    EXPECT_FALSE(dialog.group());
+    EXPECT_EQ(dialog.letterList()->count(), 2);
+}
+
+TEST_F(QuestionnaireUiTest, PageImportsFiltersShowsAndExports)
+{
+    data.addQuestionnaire({3});
+    const int wjid = data.addQuestionnaire({3, 4}, 2, QStringLiteral("最新问卷"));
+    QuestionnairePage page(db);
+    QStringList messages;
+    page.inform = [&messages](const QString &text) { messages << text; };
+    page.confirm = [](const QString &) { return true; };
+    QTemporaryDir out;
+    page.chooseSaveFile = [&out] { return out.filePath(QStringLiteral("结果.xls")); };
+    const QString answers = data.writeText(u"a.txt"_s, u"A$AB\nB$C\nAB$D\n"_s);
+    page.runDialog = [&](QDialog &dialog) {
+        if (auto *import = qobject_cast<TImportForm *>(&dialog)) {
+            import->groupEdit()->setText(QStringLiteral("一处"));
+            import->fileEdit()->setText(answers);
+            return true;
+        }
+        if (auto *filter = qobject_cast<TQueryWjForm *>(&dialog)) {
+            filter->questionList()->setCurrentRow(0);
+            filter->letterList()->setCurrentRow(1);
+            filter->addButton()->click();
+            return true;
+        }
+        return false;
+    };
+    page.enterPage();
+    EXPECT_EQ(page.navigationList()->count(), 2);
+    EXPECT_EQ(page.navigationList()->currentTitle(), QStringLiteral("最新问卷"));
+
+    page.importAnswers();
+    EXPECT_EQ(messages.value(0), QStringLiteral("导入完成!"));
+    EXPECT_EQ(page.summary()->importedEdit()->text(), QStringLiteral("3"));
+
+    page.filterAnswers();
+    EXPECT_EQ(messages.value(1), QStringLiteral("共有 2 条记录符合条件!"));
+    EXPECT_TRUE(page.action(QStringLiteral("关闭筛选"))->isChecked());
+    EXPECT_EQ(page.summary()->matchingEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(page.summary()->shareEdit()->text(), QStringLiteral("66.67"));
+    page.summary()->outPageEdit()->setText(QStringLiteral("10"));
+    page.summary()->saveButton()->click();
+    EXPECT_EQ(readQuestionnaire(db, wjid)->outPage, 10);
+    page.resize(700, 420);
+    screenshot(page, QStringLiteral("page-summary"));
+
+    page.tabs()->setCurrentIndex(1);
+    const QTableWidget &stats = *page.statisticsGrid();
+    ASSERT_EQ(stats.rowCount(), 2);
+    EXPECT_TRUE(stats.isColumnHidden(0));
+    EXPECT_EQ(rowTexts(stats, 0).mid(1), (QStringList{u"1"_s, u"1"_s, u"2"_s, u""_s, u""_s}));
+    screenshot(page, QStringLiteral("page-statistics"));
+    page.exportGrid();
+    EXPECT_EQ(messages.last(), QStringLiteral("导出完成!"));
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("结果.xlsx"))));
+
+    page.tabs()->setCurrentIndex(2);
+    ASSERT_EQ(page.rawGrid()->rowCount(), 2);
+    EXPECT_EQ(rowTexts(*page.rawGrid(), 1), (QStringList{u"2"_s, u"一处"_s, u"AB"_s, u"D"_s}));
+    screenshot(page, QStringLiteral("page-raw"));
+
+    page.closeFilter();
+    EXPECT_FALSE(page.action(QStringLiteral("关闭筛选"))->isChecked());
+    EXPECT_EQ(page.tabs()->currentIndex(), 0);
+    EXPECT_EQ(page.summary()->matchingEdit()->text(), QStringLiteral("0"));
+    page.tabs()->setCurrentIndex(2);
+    EXPECT_EQ(page.rawGrid()->rowCount(), 3);
+
+    page.deleteAnswers();
+    page.exportGrid();
+    EXPECT_EQ(messages.last(), QStringLiteral("表格中无数据，无法导出!"));
+    EXPECT_EQ(importedSheetCount(db, wjid), 0);
+    page.deleteQuestionnaire();
+    EXPECT_EQ(page.navigationList()->count(), 1);
+    EXPECT_FALSE(readQuestionnaire(db, wjid));
+}
+
+TEST_F(QuestionnaireUiTest, PageAsksForAQuestionnaireFirstAndNamesAScannerThatDoesNotStart)
+{
+    QuestionnairePage page(db);
+    QStringList messages;
+    page.inform = [&messages](const QString &text) { messages << text; };
+    page.runDialog = [](QDialog &) { return true; };
+    page.enterPage();
+    page.importAnswers();
+    page.filterAnswers();
+    EXPECT_EQ(messages, (QStringList{u"请先新建问卷。"_s, u"请先新建问卷。"_s}));
+
+    QTemporaryDir settings;
+    setRegistryFile(settings.filePath(QStringLiteral("settings.ini")));
+    ScannerProgram::setCommand(QStringLiteral("/nonexistent/Optivane.exe"));
+    page.startScanner();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("/nonexistent/Optivane.exe")));
+    setRegistryFile(QString());
+}

@@ -1,0 +1,193 @@
+#include "database/schema/schemacreator.h"
+#include "questionnaire/questionnaire.h"
+#include "questionnaire/questionnairedraft.h"
+#include "testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+struct CliResult
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// A database the command line reaches: DB/cvkh.db under a data folder, or a server database.
+class CliDatabase
+{
+public:
+    explicit CliDatabase(DbEngine engine)
+    {
+        if (engine == DbEngine::Postgres) {
+            m_scratch = std::make_unique<ScratchDatabase>(engine);
+            const ConnectionSettings &s = m_scratch->settings();
+            m_location = {QStringLiteral("--pg"), QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                                      .arg(s.host)
+                                                      .arg(s.port)
+                                                      .arg(s.databaseName, s.user)};
+            m_db = m_scratch->openAnother();
+        } else {
+            QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
+            const QString file = QDir(m_dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
+            QFile(file).open(QIODevice::WriteOnly);
+            QString error;
+            m_db = Database::open(ConnectionSettings::sqlite(file), &error);
+            m_location = {QStringLiteral("--data-dir"), m_dir.path()};
+        }
+        createSchema(*m_db);
+    }
+    ~CliDatabase()
+    {
+        m_db.reset(); // before the scratch database is dropped
+    }
+
+    Database &db() { return *m_db; }
+
+    CliResult run(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.start(QStringLiteral(QUORVEL_CLI_PATH), m_location + arguments);
+        process.waitForFinished(120000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<Database> m_db;
+    QStringList m_location;
+};
+
+QJsonObject json(const CliResult &result)
+{
+    return QJsonDocument::fromJson(result.out.toUtf8()).object();
+}
+
+class QuestionnaireCli : public ::testing::TestWithParam<DbEngine>
+{};
+
+} // namespace
+
+TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
+{
+    CliDatabase data(GetParam());
+    QuestionnaireDraft draft;
+    draft.name = QStringLiteral("满意度");
+    draft.questionCount = 2;
+    draft.defaultOptions = 3;
+    draft.prepareRows();
+    draft.rows[0].tm = QStringLiteral("食堂");
+    int wjid = 0;
+    ASSERT_TRUE(draft.save(data.db(), &wjid).ok);
+    const auto items = questionnaireItems(data.db(), wjid);
+    const QString wj = QString::number(wjid);
+
+    const QString answers = data.write(QStringLiteral("a.txt"), "\xEF\xBB\xBF"
+                                                                "A$B\r\nAB$C\r\n\r\nb$'%\r\n");
+    CliResult imported = data.run({u"import-answers"_s, u"--questionnaire"_s, wj, answers, u"--group"_s, u"一处"_s});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, QStringLiteral("4"));
+    imported = data.run({u"import-answers"_s, u"--questionnaire"_s, wj, answers, u"--multi"_s, u"blank"_s});
+    EXPECT_EQ(imported.out, QStringLiteral("4"));
+
+    const QString conditions = data.write(
+        QStringLiteral("c.json"), QStringLiteral("[{\"question\": %1, \"letter\": \"B\"}]").arg(items[0].id).toUtf8());
+    CliResult filtered = data.run({u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions});
+    ASSERT_EQ(filtered.status, 0) << filtered.err.toStdString();
+    EXPECT_EQ(json(filtered), QJsonDocument::fromJson("{\"count\": 4, \"sheets\": [2, 4, 6, 8]}").object());
+    filtered = data.run(
+        {u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s, conditions, u"--group"_s, u"一处"_s});
+    EXPECT_EQ(json(filtered), QJsonDocument::fromJson("{\"count\": 2, \"sheets\": [2, 4]}").object());
+
+    const CliResult stats = data.run({u"answer-stats"_s, u"--questionnaire"_s, wj});
+    ASSERT_EQ(stats.status, 0) << stats.err.toStdString();
+    const QJsonObject statistics = json(stats);
+    EXPECT_EQ(statistics.value(u"columns"_s).toArray(), QJsonArray({u"A"_s, u"B"_s, u"C"_s}));
+    const QJsonObject first = statistics.value(u"rows"_s).toArray().at(0).toObject();
+    EXPECT_EQ(first.value(u"id"_s).toInt(), items[0].id);
+    EXPECT_EQ(first.value(u"title"_s).toString(), QStringLiteral("食堂"));
+    EXPECT_EQ(first.value(u"counts"_s).toObject(), QJsonDocument::fromJson("{\"A\": 4, \"B\": 4}").object());
+
+    const QString sheets = data.write(QStringLiteral("s.json"), "[4, 1]");
+    const CliResult some = data.run({u"answer-stats"_s, u"--questionnaire"_s, wj, u"--sheets"_s, sheets});
+    EXPECT_EQ(json(some).value(u"rows"_s).toArray().at(1).toObject().value(u"counts"_s).toObject(),
+              QJsonDocument::fromJson("{\"B\": 1}").object());
+
+    const CliResult raw = data.run({u"raw-answers"_s, u"--questionnaire"_s, wj, u"--sheets"_s, sheets});
+    ASSERT_EQ(raw.status, 0) << raw.err.toStdString();
+    EXPECT_EQ(json(raw),
+              QJsonDocument::fromJson("{\"header\": [\"序号\", \"单位\", \"食堂\", \"2\"],"
+                                      " \"rows\": [[\"1\", \"一处\", \"b\", \"'%\"], [\"2\", \"一处\", \"A\", \"B\"]]}")
+                  .object());
+    EXPECT_EQ(json(data.run({u"raw-answers"_s, u"--questionnaire"_s, wj})).value(u"rows"_s).toArray().size(), 6);
+}
+
+TEST_P(QuestionnaireCli, FailuresWriteNothingAndSayWhy)
+{
+    CliDatabase data(GetParam());
+    QuestionnaireDraft draft;
+    draft.name = QStringLiteral("问卷");
+    draft.questionCount = 1;
+    draft.prepareRows();
+    int wjid = 0;
+    ASSERT_TRUE(draft.save(data.db(), &wjid).ok);
+    const QString wj = QString::number(wjid);
+    const QString good = data.write(QStringLiteral("a.txt"), "A\n");
+
+    struct Case
+    {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {{u"import-answers"_s, u"--questionnaire"_s, QString::number(wjid + 9), good}, 1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj,
+          data.write(QStringLiteral("x.xlsx"), "PK\x03\x04 broken archive")},
+         1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj, QStringLiteral("/nonexistent.txt")}, 1},
+        {{u"import-answers"_s, u"--questionnaire"_s, wj, good, u"--multi"_s, u"all"_s}, 2},
+        {{u"import-answers"_s, good}, 2},
+        {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s,
+          data.write(QStringLiteral("bad.json"), "{")},
+         1},
+        {{u"filter-answers"_s, u"--questionnaire"_s, wj, u"--conditions"_s,
+          data.write(QStringLiteral("q.json"), "[{\"question\": 999999, \"letter\": \"A\"}]")},
+         1},
+        {{u"answer-stats"_s, u"--questionnaire"_s, wj, u"--sheets"_s, data.write(QStringLiteral("s.json"), "[\"x\"]")},
+         1},
+        {{u"raw-answers"_s, u"--questionnaire"_s, u"abc"_s}, 2},
+    };
+    for (const Case &c : cases) {
+        const CliResult result = data.run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments.join(u' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty()) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << c.arguments.join(u' ').toStdString();
+    }
+    EXPECT_EQ(data.db().scalar(QStringLiteral("select count(*) from tb_wjdcP")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuestionnaireCli, ::testing::ValuesIn(availableEngines()), engineName);
