@@ -1,4 +1,5 @@
 #include "inspectionexport.h"
+#include "core/atomicsavefile.h"
 
 #include "core/progress.h"
 #include "database/database.h"
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 
-#include <filesystem>
 #include <memory>
 
 namespace quorvel {
@@ -24,32 +23,6 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A closed, empty file in `folder` that the caller owns; empty text with *error on failure.
-QString temporaryFileIn(const QString &folder, const QString &baseName, QString *error)
-{
-    QTemporaryFile temp(QDir(folder).filePath(baseName + u".XXXXXX.tmp"_s));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        *error = temp.errorString();
-        return {};
-    }
-    const QString name = temp.fileName();
-    temp.close();
-    return name;
-}
-
-bool renameOver(const QString &from, const QString &to, QString *error)
-{
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            code);
-    if (code) {
-        *error = QString::fromLocal8Bit(code.message());
-        return false;
-    }
-    return true;
-}
 
 // Copies the rows of a source statement into a table of the export file, keys included.
 class RowCopier
@@ -168,15 +141,16 @@ bool createExportTemplateFile(const QString &path, QString *error)
         *error = u"Cannot create the folder %1."_s.arg(target.absolutePath());
         return false;
     }
-    const QString temp = temporaryFileIn(target.absolutePath(), target.fileName(), error);
-    if (temp.isEmpty())
+    AtomicSaveFile save(target.absoluteFilePath());
+    if (!save.open()) {
+        *error = save.errorString();
         return false;
+    }
+    save.device().close();
     {
-        std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(temp), error);
-        if (!db) {
-            QFile::remove(temp);
+        std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(save.temporaryPath()), error);
+        if (!db)
             return false;
-        }
         try {
             const DdlWriter ddl(db->engine());
             Transaction tx(*db);
@@ -187,14 +161,12 @@ bool createExportTemplateFile(const QString &path, QString *error)
             writeSchemaVersion(*db, schemaversion::currentText());
             tx.commit();
         } catch (const DbError &e) {
-            db.reset();
-            QFile::remove(temp);
             *error = e.message();
             return false;
         }
     }
-    if (!renameOver(temp, target.absoluteFilePath(), error)) {
-        QFile::remove(temp);
+    if (!save.commit()) {
+        *error = save.errorString();
         return false;
     }
     return true;
@@ -211,22 +183,22 @@ Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, c
 
     const QFileInfo target(path);
     const QString cannotWrite = u"导出文件无法写入：%1\n%2"_s;
-    const QString temp = temporaryFileIn(target.absolutePath(), target.fileName(), &error);
-    if (temp.isEmpty())
-        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), error));
+    // Built under a temporary name beside the target and renamed at the end: a failed export
+    // leaves no half file under the chosen name.
+    AtomicSaveFile save(target.absoluteFilePath());
+    if (!save.open())
+        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), save.errorString()));
+    save.device().close();
+    const QString temp = save.temporaryPath();
     QFile::remove(temp);
-    if (!QFile::copy(templatePath, temp)) {
-        QFile::remove(temp);
+    if (!QFile::copy(templatePath, temp))
         return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), u"无法复制导出模板。"_s));
-    }
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 
     {
         std::unique_ptr<Database> file = Database::open(ConnectionSettings::sqlite(temp), &error);
-        if (!file) {
-            QFile::remove(temp);
+        if (!file)
             return Outcome::refused(u"打开数据库失败，请重新安装软件！"_s);
-        }
         try {
             Transaction tx(*file);
             ConfSet(*file, exportMarkGroup(), exportMarkItem(),
@@ -236,15 +208,11 @@ Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, c
             tx.commit();
         } catch (const DbError &e) {
             progress.finish();
-            file.reset();
-            QFile::remove(temp);
             return Outcome::refused(e.message());
         }
     }
-    if (!renameOver(temp, target.absoluteFilePath(), &error)) {
-        QFile::remove(temp);
-        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), error));
-    }
+    if (!save.commit())
+        return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), save.errorString()));
     return Outcome::success(u"导出完成!"_s);
 }
 

@@ -1,10 +1,10 @@
 #include "tsqlform.h"
 
-#include "database/ui/databaseerrors.h"
+#include "changemessages.h"
+
 #include "database/upgrade/maintenancecommand.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,17 +36,8 @@ TSQLForm::TSQLForm(Database &db, QWidget *parent)
 
 void TSQLForm::executeClick()
 {
-    try {
-        const Outcome outcome = runMaintenanceCommand(m_db, m_memo->toPlainText());
-        if (!outcome) {
-            QMessageBox::information(this, u"提示"_s, outcome.message);
-            return;
-        }
-    } catch (const DbError &e) {
-        reportDatabaseError(this, e);
-        return;
-    }
-    accept();
+    if (runShowingMessages(this, [this] { return runMaintenanceCommand(m_db, m_memo->toPlainText()); }))
+        accept();
 }
 
 } // namespace quorvel

@@ -79,6 +79,14 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
     QApplication::processEvents();
     EXPECT_EQ(mainForm.currentPage(), MainPage::Questionnaire);
     keepPicture(mainForm, QStringLiteral("page-questionnaires.png"));
+    mainForm.chooseHomeButton(QStringLiteral("民主测评"));
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Evaluation);
+    keepPicture(mainForm, QStringLiteral("page-evaluation.png"));
+    mainForm.chooseHomeButton(QStringLiteral("民主推荐"));
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.currentPage(), MainPage::Recommendation);
+    keepPicture(mainForm, QStringLiteral("page-recommendation.png"));
     mainForm.chooseHomeButton(QStringLiteral("考核对象管理"));
     QApplication::processEvents();
     EXPECT_EQ(mainForm.currentPage(), MainPage::Targets);

@@ -1,36 +1,20 @@
 #include "database/database.h"
 #include "database/helpers/confstore.h"
 #include "legacyschema.h"
+#include "clirun.h"
 #include "testdatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using namespace quorvel::test;
 
 namespace {
-
-struct CliResult
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
 
 QString connInfo(const ConnectionSettings &s)
 {

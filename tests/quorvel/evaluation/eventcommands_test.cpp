@@ -1,12 +1,12 @@
 #include "core/gbk.h"
 #include "database/database.h"
+#include "clirun.h"
 #include "eventfixture.h"
 #include "database/schema/schemacreator.h"
 #include "evaluation/cpevent.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,23 +15,6 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
-
-struct CliResult
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
 
 // The database a command works on: a data folder's "DB/cvkh.db", or a scratch database on the
 // test server.

@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "database/schema/schemacreator.h"
 #include "questionnaire/questionnaire.h"
 #include "questionnaire/questionnairedraft.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,13 +18,6 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
-
-struct CliResult
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 // A database the command line reaches: DB/cvkh.db under a data folder, or a server database.
 class CliDatabase
@@ -57,15 +50,7 @@ public:
 
     Database &db() { return *m_db; }
 
-    CliResult run(const QStringList &arguments) const
-    {
-        QProcess process;
-        process.start(QStringLiteral(QUORVEL_CLI_PATH), m_location + arguments);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
-    }
+    CliResult run(const QStringList &arguments) const { return runCli(m_location + arguments); }
 
     QString write(const QString &name, const QByteArray &bytes)
     {
