@@ -69,28 +69,25 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
     EXPECT_TRUE(mainForm.cadrePage()->importAction()->isEnabled());
     EXPECT_TRUE(mainForm.cadrePage()->exportAction()->isEnabled());
 
-    mainForm.show();
-    mainForm.chooseHomeButton(QStringLiteral("测评表设计"));
-    QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPage(), MainPage::Forms);
-    keepPicture(mainForm, QStringLiteral("page-forms.png"));
     EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire)), nullptr);
-    mainForm.chooseHomeButton(QStringLiteral("问卷调查"));
-    QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPage(), MainPage::Questionnaire);
-    keepPicture(mainForm, QStringLiteral("page-questionnaires.png"));
-    mainForm.chooseHomeButton(QStringLiteral("民主测评"));
-    QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPage(), MainPage::Evaluation);
-    keepPicture(mainForm, QStringLiteral("page-evaluation.png"));
-    mainForm.chooseHomeButton(QStringLiteral("民主推荐"));
-    QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPage(), MainPage::Recommendation);
-    keepPicture(mainForm, QStringLiteral("page-recommendation.png"));
-    mainForm.chooseHomeButton(QStringLiteral("考核对象管理"));
-    QApplication::processEvents();
-    EXPECT_EQ(mainForm.currentPage(), MainPage::Targets);
-    keepPicture(mainForm, QStringLiteral("page-cadres.png"));
+    mainForm.show();
+    struct Visit
+    {
+        const char16_t *homeButton;
+        MainPage page;
+        const char *picture;
+    };
+    const Visit visits[] = {{u"测评表设计", MainPage::Forms, "page-forms.png"},
+                            {u"问卷调查", MainPage::Questionnaire, "page-questionnaires.png"},
+                            {u"民主测评", MainPage::Evaluation, "page-evaluation.png"},
+                            {u"民主推荐", MainPage::Recommendation, "page-recommendation.png"},
+                            {u"考核对象管理", MainPage::Targets, "page-cadres.png"}};
+    for (const Visit &visit : visits) {
+        mainForm.chooseHomeButton(QString::fromUtf16(visit.homeButton));
+        QApplication::processEvents();
+        EXPECT_EQ(mainForm.currentPage(), visit.page) << visit.picture;
+        keepPicture(mainForm, QString::fromLatin1(visit.picture));
+    }
     if (auto *box = mainForm.findChild<QToolBox *>()) {
         for (int i = 0; i < box->count(); ++i)
             EXPECT_FALSE(box->itemText(i).isEmpty()) << i;
