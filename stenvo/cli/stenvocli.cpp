@@ -270,6 +270,10 @@ int runStenvoCli(const QStringList &arguments, std::ostream &out, std::ostream &
         return usage(err, "no command given");
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == u"--help" || command == u"-h") {
+        out << kUsage << kGridUsage;
+        return 0;
+    }
     if (command == u"dump")
         return dump(rest, out, err);
     if (command == u"rewrite")

@@ -218,3 +218,11 @@ TEST_F(DumpTest, UsageErrorsSayWhatIsWrongBeforeTheUsage)
         EXPECT_EQ(run.err.rfind("stenvo-cli: " + c.problem + "\nusage:\n", 0), 0u) << run.err;
     }
 }
+
+TEST_F(DumpTest, HelpPrintsTheUsageAndSucceeds)
+{
+    const CliRun run = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("stenvo-cli recognise"), std::string::npos);
+    EXPECT_NE(run.out.find("stenvo-cli grid"), std::string::npos);
+}
