@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
 {
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+    // Without a display (test discovery, CI) the tests draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("tavrelin"));
     QApplication::setApplicationName(QStringLiteral("Stenvo"));
