@@ -1,11 +1,7 @@
 #include "sheetfactory.h"
 
 #include "khmethod.h"
-#include "tbzcpframe.h"
-#include "tgbcp2frame.h"
-#include "tgbcpframe.h"
-#include "tmcpframe.h"
-#include "tmydcframe.h"
+#include "sheetlayouts.h"
 
 #include <algorithm>
 

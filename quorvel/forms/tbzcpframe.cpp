@@ -1,4 +1,4 @@
-#include "tbzcpframe.h"
+#include "sheetlayouts.h"
 
 #include <algorithm>
 

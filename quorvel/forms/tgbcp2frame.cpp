@@ -1,4 +1,4 @@
-#include "tgbcp2frame.h"
+#include "sheetlayouts.h"
 
 #include <algorithm>
 

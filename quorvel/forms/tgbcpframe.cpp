@@ -1,4 +1,4 @@
-#include "tgbcpframe.h"
+#include "sheetlayouts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tmcpframe.h"
+#include "sheetlayouts.h"
 
 #include <algorithm>
 

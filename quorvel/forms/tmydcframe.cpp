@@ -1,4 +1,4 @@
-#include "tmydcframe.h"
+#include "sheetlayouts.h"
 
 namespace quorvel {
 

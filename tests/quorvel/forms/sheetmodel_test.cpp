@@ -1,6 +1,5 @@
 #include "forms/sheetfactory.h"
-#include "forms/tgbcpframe.h"
-#include "forms/tmcpframe.h"
+#include "forms/sheetlayouts.h"
 
 #include <gtest/gtest.h>
 
