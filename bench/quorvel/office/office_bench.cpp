@@ -35,6 +35,24 @@ const GridDescription &cadreGrid()
     return grid;
 }
 
+// Opens a file as an import would and touches every kept cell; false (the benchmark told why)
+// when the file is refused.
+bool readKeptCells(benchmark::State &state, SpreadsheetReader &reader, const QString &path, int maxRows)
+{
+    if (!reader.open(path, maxRows, 0)) {
+        state.SkipWithError(reader.errorString().toUtf8().constData());
+        return false;
+    }
+    const int rows = maxRows > 0 ? std::min(maxRows, reader.rowCount()) : reader.rowCount();
+    qsizetype characters = 0;
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= reader.columnCount(); ++column)
+            characters += reader.cellText(row, column).size();
+    }
+    benchmark::DoNotOptimize(characters);
+    return true;
+}
+
 void writeGrid(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -61,18 +79,8 @@ void readXlsx(benchmark::State &state)
     const int maxRows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         SpreadsheetReader reader;
-        if (!reader.open(path, maxRows, 0)) {
-            state.SkipWithError(reader.errorString().toUtf8().constData());
+        if (!readKeptCells(state, reader, path, maxRows))
             break;
-        }
-        // Touch every kept cell, as an import loop would.
-        const int rows = maxRows > 0 ? std::min(maxRows, reader.rowCount()) : reader.rowCount();
-        qsizetype characters = 0;
-        for (int row = 1; row <= rows; ++row) {
-            for (int column = 1; column <= reader.columnCount(); ++column)
-                characters += reader.cellText(row, column).size();
-        }
-        benchmark::DoNotOptimize(characters);
     }
     state.counters["rows"] = benchRows;
 }
@@ -122,17 +130,8 @@ void readXls(benchmark::State &state)
     const int maxRows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         SpreadsheetReader reader;
-        if (!reader.open(path, maxRows, 0)) {
-            state.SkipWithError(reader.errorString().toUtf8().constData());
+        if (!readKeptCells(state, reader, path, maxRows))
             break;
-        }
-        const int rows = maxRows > 0 ? std::min(maxRows, reader.rowCount()) : reader.rowCount();
-        qsizetype characters = 0;
-        for (int row = 1; row <= rows; ++row) {
-            for (int column = 1; column <= reader.columnCount(); ++column)
-                characters += reader.cellText(row, column).size();
-        }
-        benchmark::DoNotOptimize(characters);
         if (reader.rowCount() != xlsRows || reader.columnCount() != 8)
             state.SkipWithError("wrong used range");
     }
