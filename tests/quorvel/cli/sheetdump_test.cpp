@@ -57,7 +57,7 @@ TEST(SheetDump, PrintsTheCellsAnImportSees)
 
     // A real workbook: the output is JSON that other tools read.
     const DumpRun real =
-        sheetDump({QString::fromUtf8(OFFICE_TEST_DATA) + QStringLiteral("/spreadsheets/testEXCEL_3.xls")});
+        sheetDump({QString::fromUtf8(REAL_SPREADSHEETS) + QStringLiteral("/testEXCEL_3.xls")});
     ASSERT_EQ(real.status, 0) << real.err.toStdString();
     const QJsonObject dump = QJsonDocument::fromJson(real.out).object();
     EXPECT_EQ(dump.value(QStringLiteral("rows")).toInt(), 35);

@@ -110,7 +110,8 @@ const std::vector<RealFile> &realFiles()
 
 TEST(RealSpreadsheets, OpenEveryFileWithTheCellsAnotherReaderShows)
 {
-    const QDir folder(QString::fromUtf8(OFFICE_TEST_DATA) + QStringLiteral("/spreadsheets"));
+    const QDir folder(QString::fromUtf8(REAL_SPREADSHEETS));
+    ASSERT_TRUE(folder.exists()) << "the spreadsheet test data are missing: " << REAL_SPREADSHEETS;
     std::set<QString> listed;
     for (const RealFile &file : realFiles()) {
         const QString name = QString::fromUtf8(file.name);
