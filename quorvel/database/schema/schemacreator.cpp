@@ -1,7 +1,6 @@
 #include "schemacreator.h"
 
 #include "core/atomicsavefile.h"
-#include "core/filesync.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "codelistdata.h"
@@ -13,9 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-
-#include <filesystem>
 
 namespace quorvel {
 
@@ -35,82 +31,40 @@ void createSchema(Database &db)
     tx.commit();
 }
 
-namespace {
-
-// A closed, empty temporary file in `folder` that the caller owns, under a short name so that a
-// long target name still leaves room for it; empty text on failure.
-QString makeTemporaryFile(const QString &folder, QString *error)
-{
-    QTemporaryFile temp(AtomicSaveFile::temporaryTemplate(folder));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        *error = temp.errorString();
-        return {};
-    }
-    const QString name = temp.fileName();
-    temp.close();
-    return name;
-}
-
-// Renames a complete temporary file over the target; the data is on the disk before the
-// rename and the rename is on the disk before this returns, so a power cut leaves the old file
-// or the whole new one.
-bool moveIntoPlace(const QString &from, const QString &to, QString *error)
-{
-    if (!syncFileToDisk(from)) {
-        *error = u"Cannot write %1 to the disk."_s.arg(QDir::toNativeSeparators(from));
-        QFile::remove(from);
-        return false;
-    }
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            code);
-    if (code) {
-        *error = QString::fromLocal8Bit(code.message());
-        QFile::remove(from);
-        return false;
-    }
-    syncFolderToDisk(QFileInfo(to).absolutePath());
-    return true;
-}
-
-} // namespace
-
 bool createEmptyTemplateFile(const QString &path, QString *error)
 {
-    QString message;
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath())) {
         *error = u"Cannot create the folder %1."_s.arg(target.absolutePath());
         return false;
     }
-    const QString temp = makeTemporaryFile(target.absolutePath(), &message);
-    if (temp.isEmpty()) {
-        *error = message;
+    // Built under a temporary name beside the target, synced and renamed when complete.
+    AtomicSaveFile save(target.absoluteFilePath());
+    if (!save.open()) {
+        *error = save.errorString();
         return false;
     }
+    save.device().close();
     {
-        std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(temp), &message);
-        if (!db) {
-            QFile::remove(temp);
-            *error = message;
+        std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(save.temporaryPath()), error);
+        if (!db)
             return false;
-        }
         try {
             createSchema(*db);
         } catch (const DbError &e) {
-            db.reset();
-            QFile::remove(temp);
             *error = e.message();
             return false;
         }
     }
-    return moveIntoPlace(temp, target.absoluteFilePath(), error);
+    if (!save.commit()) {
+        *error = save.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool replaceFileWithCopy(const QString &source, const QString &target, QString *error)
 {
-    QString message;
     const QFileInfo targetInfo(target);
     if (!QFileInfo::exists(source)) {
         *error = u"The file %1 does not exist."_s.arg(source);
@@ -120,20 +74,22 @@ bool replaceFileWithCopy(const QString &source, const QString &target, QString *
         *error = u"Cannot create the folder %1."_s.arg(targetInfo.absolutePath());
         return false;
     }
-    const QString temp = makeTemporaryFile(targetInfo.absolutePath(), &message);
-    if (temp.isEmpty()) {
-        *error = message;
+    AtomicSaveFile save(targetInfo.absoluteFilePath());
+    if (!save.open()) {
+        *error = save.errorString();
         return false;
     }
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp)) {
+    save.device().close();
+    QFile::remove(save.temporaryPath());
+    if (!QFile::copy(source, save.temporaryPath())) {
         *error = u"Cannot copy %1."_s.arg(source);
-        QFile::remove(temp);
         return false;
     }
-    // The copy keeps the source's permissions; a read-only template must not make a read-only database.
-    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    return moveIntoPlace(temp, targetInfo.absoluteFilePath(), error);
+    if (!save.commit()) {
+        *error = save.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool copyEmptyTemplateTo(const QString &templateFile, const QString &databaseFile, QString *error)
