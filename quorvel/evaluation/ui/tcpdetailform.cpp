@@ -53,6 +53,12 @@ QTableWidgetItem *cell(const QString &text, bool editable)
     return item;
 }
 
+QHash<QString, TCpDetailForm::ItemHandler> &itemHandlers()
+{
+    static QHash<QString, TCpDetailForm::ItemHandler> handlers;
+    return handlers;
+}
+
 } // namespace
 
 TCpDetailForm::TCpDetailForm(TDataM &data, int eventId, QWidget *parent)
@@ -487,9 +493,37 @@ void TCpDetailForm::openItem(const QString &caption)
         inform(u"请先选择测评对象！"_s);
         return;
     }
-    // The input, statistics and result pages come with their own windows.
+    if (const auto handler = itemHandlers().constFind(caption); handler != itemHandlers().constEnd()) {
+        (*handler)(*this);
+        return;
+    }
     m_placeholder->setText(caption + u"\n\n（此功能尚未提供）"_s);
     m_pages->setCurrentWidget(m_placeholder);
+}
+
+void TCpDetailForm::setItemHandler(const QString &caption, ItemHandler handler)
+{
+    if (handler)
+        itemHandlers().insert(caption, std::move(handler));
+    else
+        itemHandlers().remove(caption);
+}
+
+QWidget *TCpDetailForm::showPage(const QString &caption, const std::function<QWidget *(TCpDetailForm &)> &make)
+{
+    QWidget *made = m_madePages.value(caption);
+    if (!made) {
+        made = make(*this);
+        m_madePages.insert(caption, made);
+        m_pages->addWidget(made);
+    }
+    m_pages->setCurrentWidget(made);
+    return made;
+}
+
+QWidget *TCpDetailForm::page(const QString &caption) const
+{
+    return m_madePages.value(caption);
 }
 
 } // namespace quorvel

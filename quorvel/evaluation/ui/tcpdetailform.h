@@ -3,6 +3,7 @@
 #include "evaluation/cpevent.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -45,6 +46,23 @@ public:
 
     /// Opens a navigation item by caption, with its entry rules.
     void openItem(const QString &caption);
+
+    /// What an item of the "录入和统计" and "测评结果" groups does once its entry rules passed. The
+    /// subsystems that build the input window, the statistics run and the result pages register
+    /// their handlers at start-up (an empty handler removes one); an item without one shows a notice.
+    using ItemHandler = std::function<void(TCpDetailForm &form)>;
+    static void setItemHandler(const QString &caption, ItemHandler handler);
+
+    /// Shows the page kept under `caption`, made by `make` on first use; returns it.
+    QWidget *showPage(const QString &caption, const std::function<QWidget *(TCpDetailForm &)> &make);
+    /// The page made for `caption`, or null.
+    QWidget *page(const QString &caption) const;
+
+    TDataM &data() const { return m_data; }
+    Database &database() const { return m_db; }
+    const CpEvent &event() const { return m_event; }
+    /// Announces that the event's stored results changed (a statistics run), for open pages.
+    void notifyResultsChanged() { Q_EMIT resultsChanged(); }
     /// Takes a unit as the event's department (what a click in the pop-up tree does).
     void chooseUnit(const QString &name, int id);
     void setFocusedRow(int row);
@@ -68,6 +86,9 @@ public:
     std::function<void(const QString &)> inform;
     std::function<std::optional<QStringList>()> askNames;
     std::function<std::optional<QList<PickedPerson>>(const QString &unitPath)> pickPersons;
+
+Q_SIGNALS:
+    void resultsChanged();
 
 public Q_SLOTS:
     void addTyped();
@@ -115,6 +136,7 @@ private:
     QTableWidget *m_grid;
     QCheckBox *m_allowEdit;
     QList<QPushButton *> m_buttons;
+    QHash<QString, QWidget *> m_madePages;
 };
 
 } // namespace quorvel

@@ -184,6 +184,22 @@ TEST_F(EvaluationWindowsTest, CreateAnEventByPasteAndPickerSaveAndReopen)
     EXPECT_EQ(loadEvaluatees(db(), id)[2].name, QStringLiteral("王五"));
     reopened.openItem(QStringLiteral("得票录入"));
     EXPECT_NE(messages.last(), QStringLiteral("请先选择测评对象！"));
+
+    // A registered item handler runs for the saved event and keeps the page it made.
+    int made = 0;
+    TCpDetailForm::setItemHandler(QStringLiteral("得票汇总"), [&made](TCpDetailForm &form) {
+        form.showPage(QStringLiteral("得票汇总"), [&made](TCpDetailForm &f) {
+            ++made;
+            return new QLabel(QString::number(f.event().id));
+        });
+    });
+    reopened.openItem(QStringLiteral("得票汇总"));
+    reopened.openItem(QStringLiteral("得票汇总"));
+    TCpDetailForm::setItemHandler(QStringLiteral("得票汇总"), {});
+    EXPECT_EQ(made, 1);
+    auto *page = qobject_cast<QLabel *>(reopened.page(QStringLiteral("得票汇总")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(), QString::number(id));
 }
 
 TEST_F(EvaluationWindowsTest, SavingWithoutAFormShowsTheMessageAndAnEmptyEventRefusesInput)
