@@ -24,6 +24,13 @@ bool isWritableFolder(const QString &folder)
     return probe.open();
 }
 
+// A program installed into a prefix (/usr/bin beside /usr/share/quorvel) keeps no data beside
+// itself, even when the folder is writable because the program runs as root.
+bool isInstalledProgramFolder(const QString &folder)
+{
+    return QFileInfo(QDir(folder).filePath(QStringLiteral("../share/quorvel"))).isDir();
+}
+
 } // namespace
 
 QString AppPaths::resolve(const QString &dataDirArgument, const QString &programDir)
@@ -33,7 +40,7 @@ QString AppPaths::resolve(const QString &dataDirArgument, const QString &program
     const QString fromEnvironment = qEnvironmentVariable("QUORVEL_HOME");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    if (isWritableFolder(programDir))
+    if (isWritableFolder(programDir) && !isInstalledProgramFolder(programDir))
         return QDir(programDir).absolutePath();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

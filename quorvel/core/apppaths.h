@@ -6,11 +6,12 @@ namespace quorvel {
 
 /// The program's data folder (`AppPath`) and the fixed names inside it. The folder is the one
 /// given by --data-dir or QUORVEL_HOME; otherwise the program folder when it is writable (a
-/// portable install), else the user's data folder.
+/// portable install, not one under /usr), else the user's data folder.
 class AppPaths
 {
 public:
     /// Decides the folder from the command-line value, the environment and the program folder.
+    /// An installed program's folder (one with "../share/quorvel" beside it) is never chosen.
     static QString resolve(const QString &dataDirArgument, const QString &programDir);
 
     /// Sets the folder for the run (created when missing).

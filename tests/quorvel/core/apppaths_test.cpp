@@ -27,6 +27,20 @@ TEST(AppPaths, PrefersTheArgumentThenTheEnvironmentThenAWritableProgramFolder)
     EXPECT_EQ(AppPaths::databaseFile(), AppPaths::appPath() + QStringLiteral("DB/cvkh.db"));
 }
 
+TEST(AppPaths, AnInstalledProgramFolderIsNotTheDataFolderEvenWhenWritable)
+{
+    // The layout of a package: <prefix>/bin beside <prefix>/share/quorvel.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    qunsetenv("QUORVEL_HOME");
+    EXPECT_EQ(AppPaths::resolve(QString(), bin), QDir(bin).absolutePath());
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/quorvel")));
+    const QString chosen = AppPaths::resolve(QString(), bin);
+    EXPECT_NE(chosen, QDir(bin).absolutePath());
+    EXPECT_FALSE(chosen.startsWith(QDir(prefix.path()).absolutePath()));
+}
+
 TEST(AppPaths, FindsShippedFilesInTheDataFolderFirst)
 {
     QTemporaryDir dir;
