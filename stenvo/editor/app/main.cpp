@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "document/qt/qttranslations.h"
+#include "programfiles.h"
 
 #include <QApplication>
 
@@ -13,9 +14,9 @@ int main(int argc, char *argv[])
     stenvo::installQtChineseTranslations(app);
     stenvo::MainWindow window;
     window.show();
-    // A template named on the command line is opened at start.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        window.openFile(args.at(1));
+    // A template named on the command line (or double-clicked in a file manager) is opened at start.
+    const QString startTemplate = stenvo::templateFromArguments(QApplication::arguments());
+    if (!startTemplate.isEmpty())
+        window.openFile(startTemplate);
     return app.exec();
 }

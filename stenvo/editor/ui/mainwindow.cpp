@@ -2,6 +2,7 @@
 
 #include "gbktextdecoder.h"
 
+#include "programfiles.h"
 #include "sheetrenderer.h"
 #include "sheetview.h"
 #include "settingsstore.h"
@@ -451,7 +452,7 @@ void MainWindow::printSetup()
 
 void MainWindow::openHelp(const QString &fileName)
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + fileName;
+    const QString path = shippedFile(QCoreApplication::applicationDirPath(), QStringLiteral("help/") + fileName);
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
