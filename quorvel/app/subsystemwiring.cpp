@@ -14,6 +14,9 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "rewards/rewardssetting.h"
+#include "rewards/ui/rewardsnavigation.h"
+#include "rewards/ui/rewardspage.h"
 #include "cadres/spreadsheet/ui/exportcadregrid.h"
 #include "cadres/spreadsheet/ui/texcelform.h"
 #include "cadres/ui/cadrepage.h"
@@ -152,6 +155,30 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
     });
 }
 
+void wireRewards(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new RewardsPage(data.main(), data.cadreSource());
+    mainForm.setPage(MainPage::Rewards, page);
+    mainForm.setGroupContent(NavigationGroup::Rewards, page->navigation());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Rewards)
+            page->enterPage();
+    });
+
+    // The group stays out of the bar unless "显示奖惩管理" is ticked.
+    QMenu *tools = mainForm.menu(MainMenu::Tools);
+    if (!tools)
+        return;
+    QAction *toggle = tools->addAction(QStringLiteral("显示奖惩管理"));
+    toggle->setCheckable(true);
+    toggle->setChecked(rewardsGroupShown());
+    mainForm.setGroupShown(NavigationGroup::Rewards, toggle->isChecked());
+    QObject::connect(toggle, &QAction::toggled, &mainForm, [&mainForm](bool shown) {
+        setRewardsGroupShown(shown);
+        mainForm.setGroupShown(NavigationGroup::Rewards, shown);
+    });
+}
+
 } // namespace
 
 void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
@@ -163,6 +190,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireEvaluation(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
+    wireRewards(mainForm, data);
 }
 
 } // namespace quorvel
