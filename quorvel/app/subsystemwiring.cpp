@@ -14,6 +14,7 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recognition/ui/recognisetofile.h"
 #include "rewards/rewardssetting.h"
 #include "rewards/ui/rewardsnavigation.h"
 #include "rewards/ui/rewardspage.h"
@@ -24,7 +25,10 @@
 #include "shell/ui/tmainform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace quorvel {
@@ -155,6 +159,26 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
     });
 }
 
+void wireRecognition(TMainForm &mainForm)
+{
+    auto *page = qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire));
+    QAction *scanner = page ? page->action(QStringLiteral("启用扫描仪识别")) : nullptr;
+    if (!scanner)
+        return;
+    // The button still starts the outside program; its menu offers reading the scans here.
+    auto *menu = new QMenu(page);
+    menu->addAction(QStringLiteral("识别答题卡…"), page, [page] {
+        const QString lines =
+            recogniseToLinesFile(page, QDir(AppPaths::tempFolder()).filePath(QStringLiteral("识别结果.txt")));
+        if (!lines.isEmpty())
+            page->importAnswersFrom(lines);
+    });
+    menu->addAction(QStringLiteral("启动外部识别程序"), page, &QuestionnairePage::startScanner);
+    scanner->setMenu(menu);
+    if (auto *button = qobject_cast<QToolButton *>(page->toolBar()->widgetForAction(scanner)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
 void wireRewards(TMainForm &mainForm, TDataM &data)
 {
     auto *page = new RewardsPage(data.main(), data.cadreSource());
@@ -191,6 +215,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
     wireRewards(mainForm, data);
+    wireRecognition(mainForm);
 }
 
 } // namespace quorvel
