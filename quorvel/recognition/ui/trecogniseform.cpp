@@ -27,7 +27,7 @@ namespace {
 
 enum Column { SheetColumn, FieldColumn, ValueColumn, DoubtColumn, CropColumn, ColumnCount };
 
-constexpr int kCropHeight = 40;
+constexpr int kCropHeight = 56;
 
 // The cut-outs of a field's doubtful boxes side by side, each scaled to one height.
 QPixmap cropsPicture(const QList<DoubtfulMark> &marks)

@@ -5,6 +5,7 @@
 #include "questionnaire/questionnairedraft.h"
 #include "recognition/recognitionjob.h"
 #include "recognition/reviewedlines.h"
+#include "recognition/ui/trecogniseform.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,15 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
+
+// Writes a template and scans with the given marks (see stenvo_test_sheets) into `folder`.
+bool makeSheets(const QString &folder, const QStringList &sheets)
+{
+    QProcess generator;
+    generator.start(QStringLiteral(STENVO_TEST_SHEETS_PATH), QStringList{folder} + sheets);
+    return generator.waitForFinished(120000) && generator.exitStatus() == QProcess::NormalExit
+           && generator.exitCode() == 0;
+}
 
 QJsonObject countsOf(const QJsonObject &statistics, int row)
 {
@@ -39,10 +51,7 @@ TEST(RecognitionEndToEnd, RecognisedLinesImportedGiveTheCountsOfTheMarks)
     // Questions 1-3, options A-D: two clear sheets, a sheet with a forbidden double mark and a
     // blank question, and a sheet whose only mark on question 1 is faint.
     const QStringList sheets{u"0:0,1:1,2:2"_s, u"0:0,1:3,2:2"_s, u"0:1,1:0,1:2"_s, u"f0:3,1:1,2:2"_s};
-    QProcess generator;
-    generator.start(QStringLiteral(STENVO_TEST_SHEETS_PATH), QStringList{scans} + sheets);
-    ASSERT_TRUE(generator.waitForFinished(120000));
-    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    ASSERT_TRUE(makeSheets(scans, sheets));
 
     RecognitionJob job;
     RecognitionJob::Request request;
@@ -108,4 +117,36 @@ TEST(RecognitionEndToEnd, RecognisedLinesImportedGiveTheCountsOfTheMarks)
     EXPECT_EQ(second.value(u"D"_s).toInt(), 1);
     EXPECT_FALSE(second.contains(u"A"_s)) << "the double mark counts for no option";
     EXPECT_EQ(countsOf(statistics, 2), QJsonDocument::fromJson(R"({"C": 3})").object());
+}
+
+// The dialog with the real tool: the faint mark is listed with the cut-out of its box.
+TEST(RecognitionEndToEnd, TheDialogShowsTheCutOutOfADoubtfulBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeSheets(dir.path(), {u"0:0,1:1"_s, u"f0:2,1:3"_s}));
+    TRecogniseForm dialog(nullptr, QStringLiteral(STENVO_CLI_PATH));
+    QStringList messages;
+    dialog.inform = [&messages](const QString &text) { messages << text; };
+    dialog.chooseFolder = [&dir] { return dir.path(); };
+    dialog.setTemplatePath(QDir(dir.path()).filePath(u"sheet.tpl"_s));
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        if (button->text() == u"选择文件夹…")
+            button->click();
+    }
+    ASSERT_EQ(dialog.pictures().size(), 2);
+    JobWatch watch(*dialog.job());
+    dialog.startButton()->click();
+    ASSERT_TRUE(watch.waitForEnd(120000));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    QTableWidget *grid = dialog.reviewGrid();
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), u"scan2.jpg"_s);
+    EXPECT_FALSE(grid->item(0, 4)->data(Qt::DecorationRole).value<QPixmap>().isNull());
+    if (const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS"); !folder.isEmpty()) {
+        dialog.show();
+        dialog.grab().save(QDir(folder).filePath(u"recognise-dialog-real.png"_s));
+    }
+    grid->item(0, 2)->setText(u"C"_s);
+    ASSERT_EQ(dialog.lines().size(), 2);
+    EXPECT_TRUE(dialog.lines()[1].startsWith(u"C$D$"_s)) << dialog.lines()[1].toStdString();
 }
