@@ -20,11 +20,11 @@ using namespace stenvo::answersheets;
 
 namespace {
 
-bool parseMarks(const QString &spec, Marks &marks)
+bool parseMarks(const QString &sheet, Marks &marks)
 {
-    if (spec == u"-")
+    if (sheet == u"-")
         return true;
-    for (QString mark : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (QString mark : sheet.split(u',', Qt::SkipEmptyParts)) {
         const bool faint = mark.startsWith(u'f');
         if (faint)
             mark.remove(0, 1);
