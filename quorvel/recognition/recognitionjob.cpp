@@ -87,6 +87,7 @@ void RecognitionJob::runNext()
         return;
     }
     const int count = std::min(m_request.sheetsPerRun, total - m_nextSheet);
+    m_runSheets = count;
     const int perSheet = m_request.twoSided ? 2 : 1;
     const QStringList pictures = m_request.pictures.mid(m_nextSheet * perSheet, count * perSheet);
     const QDir work(m_work->path());
@@ -137,15 +138,16 @@ void RecognitionJob::runEnded(int exitCode, QProcess::ExitStatus status)
         fail(error);
         return;
     }
+    // Every sheet given must come back, or the lines would no longer match the pictures.
+    if (read.size() != m_runSheets) {
+        fail(u"答题卡识别程序给出的结果数（%1）与答卷数（%2）不符。"_s.arg(read.size()).arg(m_runSheets));
+        return;
+    }
     m_sheets << read;
-    m_nextSheet += int(read.size());
+    m_nextSheet += m_runSheets;
     m_process->deleteLater();
     m_process = nullptr;
     emit progressed(m_nextSheet, sheetCount());
-    if (read.isEmpty()) {
-        fail(u"答题卡识别程序没有给出结果。"_s);
-        return;
-    }
     runNext();
 }
 

@@ -61,6 +61,7 @@ private:
     QList<SheetReview> m_sheets;
     int m_run = 0;
     int m_nextSheet = 0;
+    int m_runSheets = 0; // sheets given to the running tool
     bool m_cancelled = false;
     QString m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ui/messages.h"
 #include "recognition/recognitionjob.h"
+#include "recognition/recognitionsettings.h"
 #include "recognition/recognitiontool.h"
 
 #include <QCheckBox>
@@ -176,6 +177,7 @@ TRecogniseForm::TRecogniseForm(QWidget *parent, const QString &toolPath)
     });
     connect(m_job, &RecognitionJob::finished, this, &TRecogniseForm::readingFinished);
     connect(m_grid, &QTableWidget::cellChanged, this, &TRecogniseForm::reviewEdited);
+    setTemplatePath(lastRecognitionTemplate());
     updateButtons();
     resize(860, 600);
 }
@@ -214,6 +216,7 @@ void TRecogniseForm::startReading()
         inform(m_job->errorString());
         return;
     }
+    setLastRecognitionTemplate(request.templatePath);
     m_progress->setMaximum(m_job->sheetCount());
     m_progress->setValue(0);
     updateButtons();

@@ -15,7 +15,8 @@ namespace quorvel::test {
 /// A stand-in for the recognition tool, for tests of the code that runs it: a shell script that
 /// answers by the pictures' names. "bad…" cannot be read; "doubt…" reads "A$#$C" with a
 /// doubtful box of field 2 (value "B") and its cut-out; "slow…" takes ten seconds;
-/// "usage…" ends as a usage error; any other picture reads "A$B$C".
+/// "usage…" ends as a usage error; "lost…" is left out of the review; any other picture reads
+/// "A$B$C".
 class FakeRecognitionTool
 {
 public:
@@ -48,6 +49,7 @@ printf '{"template":"t","sheets":[' > "$review"
 for p in $pics; do
   n=$((n+1))
   name=$(basename "$p")
+  case "$name" in lost*) continue;; esac
   [ $first = 1 ] || printf ',' >> "$review"
   first=0
   case "$name" in

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "core/registry.h"
 #include "faketool.h"
 #include "database/database.h"
 #include "database/schema/schemacreator.h"
@@ -123,6 +124,7 @@ TEST(RecognitionEndToEnd, RecognisedLinesImportedGiveTheCountsOfTheMarks)
 TEST(RecognitionEndToEnd, TheDialogShowsTheCutOutOfADoubtfulBox)
 {
     QTemporaryDir dir;
+    setRegistryFile(dir.filePath(u"settings.ini"_s)); // the dialog remembers its template
     ASSERT_TRUE(makeSheets(dir.path(), {u"0:0,1:1"_s, u"f0:2,1:3"_s}));
     TRecogniseForm dialog(nullptr, QStringLiteral(STENVO_CLI_PATH));
     QStringList messages;
@@ -149,4 +151,5 @@ TEST(RecognitionEndToEnd, TheDialogShowsTheCutOutOfADoubtfulBox)
     grid->item(0, 2)->setText(u"C"_s);
     ASSERT_EQ(dialog.lines().size(), 2);
     EXPECT_TRUE(dialog.lines()[1].startsWith(u"C$D$"_s)) << dialog.lines()[1].toStdString();
+    setRegistryFile(QString());
 }

@@ -198,6 +198,10 @@ TEST(RecognitionJob, ToolErrorsMissingToolAndCancelStopTheJob)
     EXPECT_FALSE(runToEnd(job, request));
     EXPECT_TRUE(job.errorString().contains(u"unknown option"_s)) << job.errorString().toStdString();
 
+    request.pictures = {fake.picture(u"1.jpg"_s), fake.picture(u"lost2.jpg"_s)};
+    EXPECT_FALSE(runToEnd(job, request)) << "a sheet missing from the review would shift the lines";
+    EXPECT_TRUE(job.errorString().contains(u"不符"_s)) << job.errorString().toStdString();
+
     request.toolPath = fake.picture(u"no-such-tool"_s);
     request.pictures = {fake.picture(u"1.jpg"_s)};
     EXPECT_FALSE(runToEnd(job, request));

@@ -1,5 +1,6 @@
 #include "faketool.h"
 #include "recognition/recognitionjob.h"
+#include "core/registry.h"
 #include "recognition/ui/trecogniseform.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,20 @@ bool readAll(TRecogniseForm &dialog)
     return watch.waitForEnd();
 }
 
+// The dialog remembers its template in the settings: a store of the test's own.
+class RecogniseDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override { setRegistryFile(m_settings.filePath(QStringLiteral("settings.ini"))); }
+    void TearDown() override { setRegistryFile(QString()); }
+
+private:
+    QTemporaryDir m_settings;
+};
+
 } // namespace
 
-TEST(RecogniseDialog, ReadsTheScansAndTheReviewChangesTheLines)
+TEST_F(RecogniseDialog, ReadsTheScansAndTheReviewChangesTheLines)
 {
     FakeRecognitionTool fake;
     TRecogniseForm dialog(nullptr, fake.path());
@@ -70,9 +83,13 @@ TEST(RecogniseDialog, ReadsTheScansAndTheReviewChangesTheLines)
     EXPECT_EQ(grid->item(0, 2)->text(), u"B"_s);
     EXPECT_EQ(dialog.lines(), (QStringList{u"A$B$C"_s, u"A$B$C"_s}));
     EXPECT_TRUE(dialog.importButton()->isEnabled());
+
+    // The next dialog offers the template used last.
+    TRecogniseForm next(nullptr, fake.path());
+    EXPECT_EQ(QDir::fromNativeSeparators(next.templateEdit()->text()), fake.templatePath());
 }
 
-TEST(RecogniseDialog, CancelLeavesNothingToImport)
+TEST_F(RecogniseDialog, CancelLeavesNothingToImport)
 {
     FakeRecognitionTool fake;
     TRecogniseForm dialog(nullptr, fake.path());
