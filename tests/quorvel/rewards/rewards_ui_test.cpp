@@ -8,6 +8,8 @@
 #include "cadres/ui/tseloneform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -231,6 +233,22 @@ TEST_F(RewardsUiTest, DetailsOfAnEmptyListAndRecipientRules)
     EXPECT_EQ(refused.size(), 2);
     EXPECT_EQ(db().scalar(u"select count(*) from tb_jc"_s).toInt(), 0);
     dialog.dateEdit(false)->clear();
+
+    // Enter moves to the next field instead of closing the dialog; the reason box keeps it.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.authorityEdit(false)->setFocus();
+    ASSERT_TRUE(dialog.authorityEdit(false)->hasFocus());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog.authorityEdit(false), &enter);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.authorityEdit(false)->hasFocus());
+    dialog.reasonEdit(false)->setFocus();
+    QKeyEvent enterInReason(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QApplication::sendEvent(dialog.reasonEdit(false), &enterInReason);
+    EXPECT_TRUE(dialog.reasonEdit(false)->hasFocus());
+    EXPECT_EQ(dialog.reasonEdit(false)->toPlainText(), u"\n"_s);
+
     dialog.saveButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(readJcRecord(db(), dialog.savedId())->dxType, 1);
