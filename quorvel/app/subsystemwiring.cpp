@@ -19,10 +19,16 @@
 #include "cadres/ui/cadrepage.h"
 #include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
+#include "core/ui/tmesbarform.h"
+#include "startup.h"
+#include "transfer/databaseinuse.h"
+#include "transfer/ui/transfercommands.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -152,6 +158,39 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
     });
 }
 
+void wireTransfer(TMainForm &mainForm, TDataM &data)
+{
+    // Marks the database file as open here, so that a restore from the command line waits.
+    auto inUse = std::make_shared<std::unique_ptr<DatabaseInUse>>(std::make_unique<DatabaseInUse>(data.main()));
+
+    QAction *backup = mainForm.action(MainCommand::Backup);
+    backup->setEnabled(true);
+    QObject::connect(backup, &QAction::triggered, &mainForm,
+                     [&mainForm, &data] { runBackup(&mainForm, data, TransferFileDialogs::standard()); });
+
+    QAction *restore = mainForm.action(MainCommand::Restore);
+    restore->setEnabled(true);
+    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse] {
+        const auto closeDatabase = [&mainForm, &data, inUse] {
+            mainForm.closeDatabaseViews();
+            data.closeAll();
+            inUse->reset();
+        };
+        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), closeDatabase)) {
+            mainForm.closeWithoutQuestion();
+            restartProgram();
+        }
+    });
+
+    QAction *import = mainForm.action(MainCommand::ImportInspections);
+    import->setEnabled(true);
+    QObject::connect(import, &QAction::triggered, &mainForm, [&mainForm, &data] {
+        TMesBarForm *wait = TMesBarForm::instance();
+        NullProgress none;
+        runImport(&mainForm, data, TransferFileDialogs::standard(), wait ? static_cast<Progress &>(*wait) : none);
+    });
+}
+
 } // namespace
 
 void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
@@ -163,6 +202,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireEvaluation(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
+    wireTransfer(mainForm, data);
 }
 
 } // namespace quorvel

@@ -1,0 +1,189 @@
+#include "inspectionimport.h"
+
+#include "exportfilekind.h"
+#include "formimport.h"
+#include "jet/jetconversion.h"
+#include "keyedcopy.h"
+
+#include "core/progress.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "inspection/inspectionexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The bar moves one step per key rewritten and per table copied, and stays full at its end.
+class BoundedSteps
+{
+public:
+    explicit BoundedSteps(Progress &progress)
+        : m_progress(progress)
+    {
+        m_progress.start(u"正在复制考核信息"_s, kMaximum);
+    }
+    ~BoundedSteps() { m_progress.finish(); }
+    void advance(qsizetype by)
+    {
+        const int steps = int(qMin<qsizetype>(by, kMaximum - m_done));
+        if (steps > 0) {
+            m_done += steps;
+            m_progress.step(steps);
+        }
+    }
+
+private:
+    static constexpr int kMaximum = 50;
+    Progress &m_progress;
+    int m_done = 0;
+};
+
+// Makes the private copy that the import reads; false when the file cannot be read as an
+// export file of either kind.
+bool makePrivateCopy(const QString &exportFile, const QString &copyPath, QString *error)
+{
+    QDir().mkpath(QFileInfo(copyPath).absolutePath());
+    QFile::remove(copyPath);
+    switch (exportFileKind(exportFile)) {
+    case ExportFileKind::Sqlite:
+        if (!QFile::copy(exportFile, copyPath)) {
+            *error = u"cannot copy the file"_s;
+            return false;
+        }
+        QFile::setPermissions(copyPath, QFile::permissions(copyPath) | QFileDevice::WriteOwner);
+        return true;
+    case ExportFileKind::Jet:
+        return convertJetToSqlite(exportFile, copyPath, error);
+    case ExportFileKind::Unknown:
+        break;
+    }
+    *error = u"not a database file"_s;
+    return false;
+}
+
+// Inspection persons that are cadres keep their cadre key only when the receiving database
+// has that cadre under the same name; otherwise the key would name another person or nobody.
+void checkCadreReference(const Database &target, RowValues &row)
+{
+    qsizetype type = -1, key = -1, name = -1;
+    for (qsizetype i = 0; i < row.columns.size(); ++i) {
+        const QString &column = row.columns.at(i);
+        if (column.compare(u"dxType"_s, Qt::CaseInsensitive) == 0)
+            type = i;
+        else if (column.compare(u"dxId"_s, Qt::CaseInsensitive) == 0)
+            key = i;
+        else if (column.compare(u"dxName"_s, Qt::CaseInsensitive) == 0)
+            name = i;
+    }
+    if (type < 0 || key < 0 || row.values.at(type).toInt() != 1)
+        return;
+    const bool known = name >= 0
+                       && target.scalar(u"select count(*) from tb_cadre where CadreID=? and xm=?"_s,
+                                        {row.values.at(key).toLongLong(), row.values.at(name).toString()})
+                                  .toInt()
+                              > 0;
+    if (!known) {
+        row.columns.removeAt(key);
+        row.values.removeAt(key);
+    }
+}
+
+} // namespace
+
+QString cannotOpenExportMessage()
+{
+    return u"打开指定的数据库错误，请重新接收！"_s;
+}
+
+InspectionImportResult importInspections(Database &target, const QString &exportFile, const QString &privateCopyPath,
+                                         Progress &progress)
+{
+    InspectionImportResult result;
+    QString error;
+    if (!makePrivateCopy(exportFile, privateCopyPath, &error)) {
+        result.outcome = Outcome::refused(cannotOpenExportMessage());
+        return result;
+    }
+    std::unique_ptr<Database> source = Database::open(ConnectionSettings::sqlite(privateCopyPath), &error);
+    if (!source) {
+        result.outcome = Outcome::refused(cannotOpenExportMessage());
+        return result;
+    }
+    try {
+        const bool fromJet = exportFileKind(exportFile) == ExportFileKind::Jet;
+        if (!source->tableExists(u"tb_khManage"_s) || (!fromJet && !isExportFile(*source))) {
+            result.outcome = Outcome::refused(u"所选文件不是考核信息导出文件，没有导入任何数据。"_s);
+            return result;
+        }
+
+        BoundedSteps steps(progress);
+        Transaction tx(target);
+        KeyedCopy copy(*source, target);
+
+        const auto keyed = [&](const QString &table, const QString &key, const QList<QPair<QString, QString>> &deps,
+                               const std::function<void(RowValues &)> &adjust = {}) {
+            auto *map =
+                new KeyRewrite(copy.copy(u"select * from "_s + table + u" order by "_s + key, {}, table, key, adjust));
+            for (const auto &[depTable, depColumn] : deps)
+                copy.rewrite(depTable, depColumn, map);
+            steps.advance(map->size());
+            return std::unique_ptr<KeyRewrite>(map);
+        };
+
+        // Forms first: the events take the receiving database's form keys.
+        const FormImport forms = importReferencedForms(*source, target);
+        copy.rewrite(u"tb_cp"_s, u"cpbId"_s, &forms.formKeys);
+        result.formsAdded = forms.added;
+
+        const auto inspections = keyed(u"tb_khManage"_s, u"id"_s,
+                                       {{u"tb_khDetail"_s, u"khid"_s},
+                                        {u"tb_fileLink"_s, u"groupid"_s},
+                                        {u"tb_cp"_s, u"khid"_s},
+                                        {u"tb_kc"_s, u"khid"_s}});
+        const auto events = keyed(u"tb_cp"_s, u"id"_s,
+                                  {{u"tb_cpby"_s, u"cpid"_s},
+                                   {u"tb_CPS"_s, u"cpid"_s},
+                                   {u"tb_CPS1"_s, u"cpid"_s},
+                                   {u"tb_CPInput"_s, u"cpid"_s},
+                                   {u"tb_CpDetail"_s, u"cpid"_s},
+                                   {u"tb_tjDx"_s, u"cpid"_s},
+                                   {u"tb_tjInput"_s, u"cpid"_s},
+                                   {u"tb_tjPage"_s, u"cpid"_s},
+                                   {u"tb_tjzw"_s, u"cpid"_s}});
+        const auto sheets = keyed(u"tb_cpby"_s, u"CPBYID"_s, {{u"tb_CPInput"_s, u"CPBYID"_s}});
+        const auto persons = keyed(u"tb_khDetail"_s, u"id"_s,
+                                   {{u"tb_CpDetail"_s, u"DXID"_s}, {u"tb_CPS"_s, u"DXID"_s}, {u"tb_CPS1"_s, u"DXID"_s}},
+                                   [&target](RowValues &row) { checkCadreReference(target, row); });
+        const auto files = keyed(u"tb_file"_s, u"id"_s, {{u"tb_fileLink"_s, u"fileID"_s}});
+        const auto posts = keyed(u"tb_tjZw"_s, u"id"_s, {{u"tb_tjInput"_s, u"zwid"_s}});
+
+        for (const QString &table : {u"tb_fileLink"_s, u"tb_kc"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPInput"_s,
+                                     u"tb_CpDetail"_s, u"tb_tjDx"_s, u"tb_tjInput"_s, u"tb_tjPage"_s}) {
+            copy.copy(u"select * from "_s + table + u" order by id"_s, {}, table, u"id"_s);
+            steps.advance(1);
+        }
+        tx.commit();
+        result.inspections = int(inspections->size());
+        result.events = int(events->size());
+        Q_UNUSED(sheets);
+        Q_UNUSED(persons);
+        Q_UNUSED(files);
+        Q_UNUSED(posts);
+    } catch (const DbError &e) {
+        result.outcome = Outcome::refused(u"导入失败，没有导入任何数据：\n"_s + e.message());
+        return result;
+    }
+    result.outcome = Outcome::success(u"数据导入完成"_s);
+    return result;
+}
+
+} // namespace quorvel

@@ -1,0 +1,116 @@
+#include "transfercommands.h"
+
+#include "core/apppaths.h"
+#include "core/ui/messages.h"
+#include "core/ui/savedialogs.h"
+#include "database/database.h"
+#include "database/datamodule.h"
+#include "transfer/filebackup.h"
+#include "transfer/inspectionimport.h"
+#include "transfer/serverbackup.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kBackupFilter = u"Corvane数据库备份 (*.khbak);;所有文件 (*)"_s;
+
+// A busy cursor for the work between the dialog and the message.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TransferFileDialogs TransferFileDialogs::standard()
+{
+    TransferFileDialogs dialogs;
+    dialogs.backupTarget = [](QWidget *parent) { return askSavePath(parent, kBackupFilter, u"khbak"_s); };
+    dialogs.restoreSource = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, u"数据恢复"_s, AppPaths::appPath(), kBackupFilter);
+    };
+    dialogs.exportFile = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, u"导入考核信息"_s, AppPaths::appPath(),
+                                            u"考核导出数据库 (*.db);;Corvane数据库备份 (*.khbak);;所有文件 (*)"_s);
+    };
+    return dialogs;
+}
+
+void runBackup(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs)
+{
+    if (!askYesNo(parent, u"是否进行数据库备份？"_s, u"提示"_s))
+        return;
+    const QString target = dialogs.backupTarget(parent);
+    if (target.isEmpty())
+        return;
+    Outcome outcome;
+    {
+        BusyCursor busy;
+        outcome = data.netEdition() ? backupServerDatabase(data.main().settings(), target)
+                                    : backupDatabaseFile(data.main(), target);
+    }
+    showInfo(parent, outcome.message);
+}
+
+bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs,
+                const std::function<void()> &closeDatabase)
+{
+    if (!askYesNo(parent, u"进行数据恢复会丢失当前的所有数据，是否进行恢复？"_s, u"提示"_s))
+        return false;
+    const QString source = dialogs.restoreSource(parent);
+    if (source.isEmpty())
+        return false;
+
+    if (data.netEdition()) {
+        const ConnectionSettings settings = data.main().settings();
+        Outcome outcome;
+        {
+            BusyCursor busy;
+            closeDatabase();
+            outcome = restoreServerDatabase(settings, source);
+        }
+        showInfo(parent, outcome.message);
+        // The connections are closed either way: the program starts again and reconnects.
+        return true;
+    }
+
+    FileRestore restore(data.main().settings().filePath);
+    Outcome outcome;
+    {
+        BusyCursor busy;
+        outcome = restore.prepare(source);
+    }
+    if (!outcome) {
+        // Refused before anything was touched: the program goes on with its database.
+        showInfo(parent, outcome.message);
+        return false;
+    }
+    closeDatabase();
+    outcome = restore.replace();
+    showInfo(parent, outcome.message);
+    return true;
+}
+
+bool runImport(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs, Progress &progress)
+{
+    const QString file = dialogs.exportFile(parent);
+    if (file.isEmpty())
+        return false;
+    const InspectionImportResult result =
+        importInspections(data.main(), file, AppPaths::file(u"DB/khIn.db"_s), progress);
+    if (!result.outcome.ok && result.outcome.message == cannotOpenExportMessage())
+        showError(parent, result.outcome.message);
+    else
+        showInfo(parent, result.outcome.message);
+    return result.outcome.ok;
+}
+
+} // namespace quorvel

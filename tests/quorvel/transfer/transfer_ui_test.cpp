@@ -1,0 +1,134 @@
+#include "core/progress.h"
+#include "core/ui/messages.h"
+#include "database/database.h"
+#include "database/datamodule.h"
+#include "database/schema/schemacreator.h"
+#include "modalanswerer.h"
+#include "transfer/ui/transfercommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A single-user data module on a database file of a temporary folder.
+class SingleUserData
+{
+public:
+    SingleUserData()
+    {
+        QDir().mkpath(dir.filePath(u"DB"_s));
+        QFile(databaseFile()).open(QIODevice::WriteOnly);
+        QString error;
+        auto db = Database::open(ConnectionSettings::sqlite(databaseFile()), &error);
+        createSchema(*db);
+        db->execute(u"insert into tb_khManage (khName) values ('当前')"_s);
+        data.adoptMain(std::move(db));
+    }
+    QString databaseFile() const { return dir.filePath(u"DB/cvkh.db"_s); }
+    QTemporaryDir dir;
+    TDataM data{false};
+};
+
+TransferFileDialogs answering(const QString &file)
+{
+    TransferFileDialogs dialogs;
+    dialogs.backupTarget = [file](QWidget *) { return file; };
+    dialogs.restoreSource = [file](QWidget *) { return file; };
+    dialogs.exportFile = [file](QWidget *) { return file; };
+    return dialogs;
+}
+
+class AskedQuestions
+{
+public:
+    explicit AskedQuestions(bool answer)
+    {
+        setQuestionHook([this, answer](QWidget *, const Question &q) {
+            texts << q.text;
+            return answer;
+        });
+    }
+    ~AskedQuestions() { setQuestionHook({}); }
+    QStringList texts;
+};
+
+} // namespace
+
+TEST(TransferCommandsTest, BackupAsksThenWritesAndRestoreBringsItBackAfterClosingTheDatabase)
+{
+    SingleUserData fixture;
+    const QString backup = fixture.dir.filePath(u"备份.khbak"_s);
+    {
+        AskedQuestions yes(true);
+        ModalAnswerer boxes;
+        runBackup(nullptr, fixture.data, answering(backup));
+        EXPECT_EQ(yes.texts, QStringList{u"是否进行数据库备份？"_s});
+        EXPECT_EQ(boxes.messages, QStringList{u"备份完成!"_s});
+    }
+    ASSERT_TRUE(QFile::exists(backup));
+    fixture.data.main().execute(u"insert into tb_khManage (khName) values ('之后')"_s);
+
+    AskedQuestions yes(true);
+    ModalAnswerer boxes;
+    bool closed = false;
+    const bool restart = runRestore(nullptr, fixture.data, answering(backup), [&] {
+        closed = true;
+        fixture.data.closeAll();
+    });
+    EXPECT_TRUE(restart);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(yes.texts, QStringList{u"进行数据恢复会丢失当前的所有数据，是否进行恢复？"_s});
+    EXPECT_EQ(boxes.messages, QStringList{u"恢复完成！软件将重启。"_s});
+    auto db = Database::open(ConnectionSettings::sqlite(fixture.databaseFile()), nullptr);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->scalar(u"select count(*) from tb_khManage"_s).toInt(), 1);
+}
+
+TEST(TransferCommandsTest, ARefusedRestoreKeepsTheDatabaseOpenAndANoChangesNothing)
+{
+    SingleUserData fixture;
+    const QString garbage = fixture.dir.filePath(u"garbage.khbak"_s);
+    {
+        QFile f(garbage);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(3000, 'g'));
+    }
+    bool closed = false;
+    const auto close = [&] { closed = true; };
+    {
+        AskedQuestions no(false);
+        EXPECT_FALSE(runRestore(nullptr, fixture.data, answering(garbage), close));
+    }
+    AskedQuestions yes(true);
+    ModalAnswerer boxes;
+    EXPECT_FALSE(runRestore(nullptr, fixture.data, answering(garbage), close));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages.first().startsWith(u"所选文件不是本系统的数据库备份"_s));
+    EXPECT_EQ(fixture.data.main().scalar(u"select count(*) from tb_khManage"_s).toInt(), 1);
+}
+
+TEST(TransferCommandsTest, ImportOfAFileThatCannotBeOpenedShowsTheErrorMessage)
+{
+    SingleUserData fixture;
+    const QString garbage = fixture.dir.filePath(u"garbage.db"_s);
+    {
+        QFile f(garbage);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(3000, 'g'));
+    }
+    ModalAnswerer boxes;
+    NullProgress none;
+    EXPECT_FALSE(runImport(nullptr, fixture.data, answering(garbage), none));
+    EXPECT_EQ(boxes.messages, QStringList{u"打开指定的数据库错误，请重新接收！"_s});
+    EXPECT_FALSE(runImport(nullptr, fixture.data, answering(QString()), none));
+}
