@@ -3,6 +3,7 @@
 #include "database/schema/schemacreator.h"
 #include "core/progress.h"
 #include "inspection/inspectionexport.h"
+#include "testdatabase.h"
 #include "transfer/databaseinuse.h"
 
 #include <QDir>
@@ -82,4 +83,24 @@ TEST(TransferCliTest, BackupRestoreAndImportFromTheCommandLine)
     for (const QStringList &args :
          {QStringList{u"backup"_s}, QStringList{u"restore"_s, u"a"_s, u"b"_s}, QStringList{u"import-inspections"_s}})
         EXPECT_EQ(runCli(QStringList{u"--data-dir"_s, data} + args).status, 2) << args.join(u' ').toStdString();
+}
+
+TEST(TransferCliTest, ServerRestoreIsRefusedWhileAnotherConnectionIsOpen)
+{
+    if (qEnvironmentVariableIsEmpty("QUORVEL_TEST_PG"))
+        GTEST_SKIP() << "QUORVEL_TEST_PG is not set";
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(u"server.khbak"_s);
+    ScratchDatabase scratch(DbEngine::Postgres);
+    createSchema(scratch.db());
+    scratch.db().execute(u"insert into tb_khManage (khName) values ('服务器')"_s);
+    const QString conninfo = scratch.settings().describe();
+    const CliResult written = runCli({u"--pg"_s, conninfo, u"backup"_s, backup});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+
+    scratch.db().execute(u"insert into tb_khManage (khName) values ('之后')"_s);
+    const CliResult refused = runCli({u"--pg"_s, conninfo, u"restore"_s, backup});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(u"in use"_s)) << refused.err.toStdString();
+    EXPECT_EQ(scratch.db().scalar(u"select count(*) from tb_khManage"_s).toInt(), 2);
 }
