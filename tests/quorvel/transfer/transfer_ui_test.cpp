@@ -1,5 +1,8 @@
+#include "core/apppaths.h"
 #include "core/progress.h"
 #include "core/ui/messages.h"
+#include "core/ui/tmesbarform.h"
+#include "inspection/inspectionexport.h"
 #include "database/database.h"
 #include "database/datamodule.h"
 #include "database/schema/schemacreator.h"
@@ -25,6 +28,7 @@ class SingleUserData
 public:
     SingleUserData()
     {
+        AppPaths::setAppPath(dir.path());
         QDir().mkpath(dir.filePath(u"DB"_s));
         QFile(databaseFile()).open(QIODevice::WriteOnly);
         QString error;
@@ -131,4 +135,50 @@ TEST(TransferCommandsTest, ImportOfAFileThatCannotBeOpenedShowsTheErrorMessage)
     EXPECT_FALSE(runImport(nullptr, fixture.data, answering(garbage), none));
     EXPECT_EQ(boxes.messages, QStringList{u"打开指定的数据库错误，请重新接收！"_s});
     EXPECT_FALSE(runImport(nullptr, fixture.data, answering(QString()), none));
+}
+
+namespace {
+
+// Forwards to the wait window and keeps a picture of it while it shows the import.
+class PicturedWait : public Progress
+{
+public:
+    void start(const QString &caption, int maximum) override { wait.start(caption, maximum); }
+    void step(int by) override
+    {
+        wait.step(by);
+        const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+        if (!pictured && !folder.isEmpty())
+            wait.grab().save(QDir(folder).filePath(u"import-wait.png"_s));
+        pictured = true;
+        captions << wait.caption();
+    }
+    void finish() override { wait.finish(); }
+    TMesBarForm wait;
+    bool pictured = false;
+    QStringList captions;
+};
+
+} // namespace
+
+TEST(TransferCommandsTest, ImportShowsTheWaitWindowAndTheCompletionMessage)
+{
+    SingleUserData fixture;
+    const QString exported = fixture.dir.filePath(u"考核导出.db"_s);
+    {
+        const QString other = fixture.dir.filePath(u"other.db"_s);
+        QFile(other).open(QIODevice::WriteOnly);
+        auto db = Database::open(ConnectionSettings::sqlite(other), nullptr);
+        createSchema(*db);
+        db->execute(u"insert into tb_khManage (id, khName) values (1, '外出考察')"_s);
+        NullProgress none;
+        ASSERT_TRUE(exportInspections(*db, {1}, exported, fixture.dir.filePath(u"khOut.db"_s), none).ok);
+    }
+    ModalAnswerer boxes;
+    PicturedWait wait;
+    EXPECT_TRUE(runImport(nullptr, fixture.data, answering(exported), wait));
+    EXPECT_EQ(boxes.messages, QStringList{u"数据导入完成"_s});
+    ASSERT_FALSE(wait.captions.isEmpty());
+    EXPECT_EQ(wait.captions.first(), u"正在复制考核信息"_s);
+    EXPECT_EQ(fixture.data.main().scalar(u"select count(*) from tb_khManage where khName='外出考察'"_s).toInt(), 1);
 }
