@@ -1,10 +1,30 @@
 #include "keyedcopy.h"
 
 #include "database/database.h"
+#include "database/schema/schemacatalog.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 namespace quorvel {
+
+namespace {
+
+// Boolean columns of a table of the program's schema: an SQLite file keeps Booleans as 0 and 1,
+// which a server's Boolean column does not take as they are.
+QSet<QString> booleanColumns(const QString &table)
+{
+    QSet<QString> names;
+    if (const TableDef *def = findSchemaTable(table)) {
+        for (const ColumnDef &column : def->columns) {
+            if (column.type == ColumnType::Boolean)
+                names.insert(column.name.toLower());
+        }
+    }
+    return names;
+}
+
+} // namespace
 
 KeyedCopy::KeyedCopy(const Database &source, Database &target)
     : m_source(source)
@@ -30,6 +50,7 @@ KeyRewrite KeyedCopy::copy(const QString &sourceSql, const QVariantList &params,
         return keys;
     const QStringList targetColumns = m_target.columnNames(table);
     const auto rewrites = m_rewrites.value(table.toLower());
+    const QSet<QString> booleans = booleanColumns(table);
     QSqlQuery rows = m_source.query(sourceSql, params);
     while (rows.next()) {
         const QSqlRecord record = rows.record();
@@ -50,6 +71,10 @@ KeyRewrite KeyedCopy::copy(const QString &sourceSql, const QVariantList &params,
                 }
                 break;
             }
+        }
+        for (qsizetype i = 0; i < values.columns.size() && !booleans.isEmpty(); ++i) {
+            if (booleans.contains(values.columns.at(i).toLower()))
+                values.values[i] = values.values.at(i).toBool();
         }
         if (adjust)
             adjust(values);

@@ -65,7 +65,7 @@ QList<int> countsOf(const Database &db)
 // results, and (when `withRecommendation`) a recommendation with a post, a candidate and a vote.
 void addInspection(Database &db, const QString &name, int formId, int cadreKey, bool withRecommendation)
 {
-    const int k = add(db, u"tb_khManage"_s, {u"khName"_s, u"khsjB"_s}, {name, QDate(2025, 5, 1)});
+    const int k = add(db, u"tb_khManage"_s, {u"khName"_s, u"khsjB"_s, u"endTag"_s}, {name, QDate(2025, 5, 1), true});
     const int person = add(db, u"tb_khDetail"_s, {u"khID"_s, u"dxId"_s, u"dxType"_s, u"ord"_s, u"dxName"_s},
                            {k, cadreKey, 1, 1, u"张三"_s});
     add(db, u"tb_kc"_s, {u"khid"_s, u"kcdxName"_s, u"kcjl"_s}, {k, u"张三"_s, name + u"的结论"_s});
@@ -76,7 +76,7 @@ void addInspection(Database &db, const QString &name, int formId, int cadreKey, 
     const int sheet = add(db, u"tb_cpby"_s, {u"cpid"_s, u"name"_s}, {event, name + u"第1页"_s}, u"cpbyid"_s);
     add(db, u"tb_CPInput"_s, {u"CPID"_s, u"CPBYID"_s, u"ord"_s, u"abcd"_s}, {event, sheet, 1, u"AB"_s});
     for (int tbr = 0; tbr <= 5; ++tbr)
-        add(db, u"tb_CPS"_s, {u"CPID"_s, u"DXID"_s, u"tbr"_s}, {event, person, tbr});
+        add(db, u"tb_CPS"_s, {u"CPID"_s, u"DXID"_s, u"tbr"_s, u"checked"_s}, {event, person, tbr, tbr % 2 == 0});
     add(db, u"tb_CPS1"_s, {u"CPID"_s, u"DXID"_s, u"t1"_s}, {event, person, name});
     add(db, u"tb_CpDetail"_s, {u"CPID"_s, u"ord"_s, u"text1"_s}, {event, 1, name});
     if (withRecommendation) {
@@ -144,6 +144,8 @@ protected:
             const QVariant cadre = one(target, u"select dxId from tb_khDetail where id=?"_s, {person});
             EXPECT_EQ(cadre.isNull() ? 0 : cadre.toInt(), cadreKept ? localCadre : 0);
             EXPECT_EQ(one(target, u"select kcjl from tb_kc where khid=?"_s, {k}).toString(), name + u"的结论"_s);
+            EXPECT_TRUE(one(target, u"select endTag from tb_khManage where id=?"_s, {k}).toBool());
+            EXPECT_EQ(one(target, u"select khsjB from tb_khManage where id=?"_s, {k}).toDate(), QDate(2025, 5, 1));
             EXPECT_EQ(one(target,
                           u"select f.fileName from tb_file f join tb_fileLink l on l.fileID=f.id "
                           u"where l.groupType=1 and l.groupid=?"_s,
@@ -161,6 +163,8 @@ protected:
                           {form, form})
                           .toInt(),
                       2);
+            EXPECT_TRUE(one(target, u"select checked from tb_CPS where CPID=? and tbr=2"_s, {event}).toBool());
+            EXPECT_FALSE(one(target, u"select checked from tb_CPS where CPID=? and tbr=3"_s, {event}).toBool());
             const int sheet = one(target, u"select cpbyid from tb_cpby where cpid=?"_s, {event}).toInt();
             EXPECT_EQ(one(target, u"select name from tb_cpby where cpbyid=?"_s, {sheet}).toString(), name + u"第1页"_s);
             EXPECT_EQ(one(target, u"select CPBYID from tb_CPInput where CPID=?"_s, {event}).toInt(), sheet);
