@@ -163,20 +163,27 @@ void wireTransfer(TMainForm &mainForm, TDataM &data)
     // Marks the database file as open here, so that a restore from the command line waits.
     auto inUse = std::make_shared<std::unique_ptr<DatabaseInUse>>(std::make_unique<DatabaseInUse>(data.main()));
 
+    // The shared wait window, or none (tests that start no program).
+    const auto wait = []() -> Progress & {
+        static NullProgress none;
+        TMesBarForm *form = TMesBarForm::instance();
+        return form ? static_cast<Progress &>(*form) : none;
+    };
+
     QAction *backup = mainForm.action(MainCommand::Backup);
     backup->setEnabled(true);
     QObject::connect(backup, &QAction::triggered, &mainForm,
-                     [&mainForm, &data] { runBackup(&mainForm, data, TransferFileDialogs::standard()); });
+                     [&mainForm, &data, wait] { runBackup(&mainForm, data, TransferFileDialogs::standard(), wait()); });
 
     QAction *restore = mainForm.action(MainCommand::Restore);
     restore->setEnabled(true);
-    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse] {
+    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse, wait] {
         const auto closeDatabase = [&mainForm, &data, inUse] {
             mainForm.closeDatabaseViews();
             data.closeAll();
             inUse->reset();
         };
-        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), closeDatabase)) {
+        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), wait(), closeDatabase)) {
             mainForm.closeWithoutQuestion();
             restartProgram();
         }
@@ -184,11 +191,8 @@ void wireTransfer(TMainForm &mainForm, TDataM &data)
 
     QAction *import = mainForm.action(MainCommand::ImportInspections);
     import->setEnabled(true);
-    QObject::connect(import, &QAction::triggered, &mainForm, [&mainForm, &data] {
-        TMesBarForm *wait = TMesBarForm::instance();
-        NullProgress none;
-        runImport(&mainForm, data, TransferFileDialogs::standard(), wait ? static_cast<Progress &>(*wait) : none);
-    });
+    QObject::connect(import, &QAction::triggered, &mainForm,
+                     [&mainForm, &data, wait] { runImport(&mainForm, data, TransferFileDialogs::standard(), wait()); });
 }
 
 } // namespace

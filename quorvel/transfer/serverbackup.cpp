@@ -7,6 +7,7 @@
 #include "database/dberror.h"
 #include "database/upgrade/schemaupgrade.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +63,9 @@ bool runTool(const QString &tool, const QStringList &arguments, const Connection
         *output = process.errorString();
         return false;
     }
-    process.waitForFinished(-1);
+    // The window that waits keeps painting while the tool works.
+    while (!process.waitForFinished(100))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     *output = QString::fromLocal8Bit(process.readAll());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
@@ -86,6 +89,10 @@ void dropDatabase(const Database &maintenance, const QString &name)
 // ending them and the rename make it fail; it is tried again a few times.
 void swapDatabases(const Database &maintenance, const QString &live, const QString &restored, const QString &old)
 {
+    if (maintenance.scalar(u"select count(*) from pg_database where datname=?"_s, {live}).toInt() == 0) {
+        maintenance.execute(u"alter database %1 rename to %2"_s.arg(quotedName(restored), quotedName(live)));
+        return;
+    }
     for (int attempt = 0;; ++attempt) {
         maintenance.execute(
             u"select pg_terminate_backend(pid) from pg_stat_activity where datname=? and pid<>pg_backend_pid()"_s,

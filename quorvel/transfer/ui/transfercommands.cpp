@@ -1,6 +1,7 @@
 #include "transfercommands.h"
 
 #include "core/apppaths.h"
+#include "core/progress.h"
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
 #include "database/database.h"
@@ -20,13 +21,30 @@ namespace {
 
 const QString kBackupFilter = u"Corvane数据库备份 (*.khbak);;所有文件 (*)"_s;
 
-// A busy cursor for the work between the dialog and the message.
-class BusyCursor
+// The wait window with its caption and a busy cursor, for the work between the dialog and the
+// message.
+class Busy
 {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    Busy(Progress &wait, const QString &caption)
+        : m_wait(wait)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_wait.start(caption, 0);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~Busy()
+    {
+        m_wait.finish();
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    Progress &m_wait;
 };
+
+const QString kBackupCaption = u"正在备份数据库,请等待。"_s;
+const QString kRestoreCaption = u"正在恢复数据库,请等待。"_s;
 
 } // namespace
 
@@ -44,7 +62,7 @@ TransferFileDialogs TransferFileDialogs::standard()
     return dialogs;
 }
 
-void runBackup(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs)
+void runBackup(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs, Progress &wait)
 {
     if (!askYesNo(parent, u"是否进行数据库备份？"_s, u"提示"_s))
         return;
@@ -53,14 +71,14 @@ void runBackup(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs
         return;
     Outcome outcome;
     {
-        BusyCursor busy;
+        Busy busy(wait, kBackupCaption);
         outcome = data.netEdition() ? backupServerDatabase(data.main().settings(), target)
                                     : backupDatabaseFile(data.main(), target);
     }
     showInfo(parent, outcome.message);
 }
 
-bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs,
+bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs, Progress &wait,
                 const std::function<void()> &closeDatabase)
 {
     if (!askYesNo(parent, u"进行数据恢复会丢失当前的所有数据，是否进行恢复？"_s, u"提示"_s))
@@ -73,7 +91,7 @@ bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialog
         const ConnectionSettings settings = data.main().settings();
         Outcome outcome;
         {
-            BusyCursor busy;
+            Busy busy(wait, kRestoreCaption);
             closeDatabase();
             outcome = restoreServerDatabase(settings, source);
         }
@@ -85,7 +103,7 @@ bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialog
     FileRestore restore(data.main().settings().filePath);
     Outcome outcome;
     {
-        BusyCursor busy;
+        Busy busy(wait, kRestoreCaption);
         outcome = restore.prepare(source);
     }
     if (!outcome) {

@@ -23,15 +23,15 @@ struct TransferFileDialogs
     static TransferFileDialogs standard();
 };
 
-/// "数据备份": the question, the save dialog, the copy (single-user) or dump (network), and the
-/// message.
-void runBackup(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs);
+/// "数据备份": the question, the save dialog, the copy (single-user) or dump (network) under the
+/// wait window, and the message.
+void runBackup(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs, Progress &wait);
 
 /// "数据恢复": the question, the open dialog, the check of the chosen file; then `closeDatabase`
 /// (the caller takes down its views and connections), the replacement and the message. Returns
 /// true when the program must now restart (the database was closed), false when nothing
 /// happened or the file was refused.
-bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs,
+bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialogs, Progress &wait,
                 const std::function<void()> &closeDatabase);
 
 /// "导入考核信息": the open dialog, the import with the wait window, the message. True when

@@ -74,7 +74,8 @@ TEST(TransferCommandsTest, BackupAsksThenWritesAndRestoreBringsItBackAfterClosin
     {
         AskedQuestions yes(true);
         ModalAnswerer boxes;
-        runBackup(nullptr, fixture.data, answering(backup));
+        NullProgress none;
+        runBackup(nullptr, fixture.data, answering(backup), none);
         EXPECT_EQ(yes.texts, QStringList{u"是否进行数据库备份？"_s});
         EXPECT_EQ(boxes.messages, QStringList{u"备份完成!"_s});
     }
@@ -84,7 +85,8 @@ TEST(TransferCommandsTest, BackupAsksThenWritesAndRestoreBringsItBackAfterClosin
     AskedQuestions yes(true);
     ModalAnswerer boxes;
     bool closed = false;
-    const bool restart = runRestore(nullptr, fixture.data, answering(backup), [&] {
+    NullProgress none;
+    const bool restart = runRestore(nullptr, fixture.data, answering(backup), none, [&] {
         closed = true;
         fixture.data.closeAll();
     });
@@ -108,13 +110,14 @@ TEST(TransferCommandsTest, ARefusedRestoreKeepsTheDatabaseOpenAndANoChangesNothi
     }
     bool closed = false;
     const auto close = [&] { closed = true; };
+    NullProgress none;
     {
         AskedQuestions no(false);
-        EXPECT_FALSE(runRestore(nullptr, fixture.data, answering(garbage), close));
+        EXPECT_FALSE(runRestore(nullptr, fixture.data, answering(garbage), none, close));
     }
     AskedQuestions yes(true);
     ModalAnswerer boxes;
-    EXPECT_FALSE(runRestore(nullptr, fixture.data, answering(garbage), close));
+    EXPECT_FALSE(runRestore(nullptr, fixture.data, answering(garbage), none, close));
     EXPECT_FALSE(closed);
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_TRUE(boxes.messages.first().startsWith(u"所选文件不是本系统的数据库备份"_s));
