@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <deque>
 #include <memory>
 
 namespace quorvel {
@@ -129,14 +130,16 @@ InspectionImportResult importInspections(Database &target, const QString &export
         Transaction tx(target);
         KeyedCopy copy(*source, target);
 
+        // The key maps stay in place while later copies rewrite references with them.
+        std::deque<KeyRewrite> maps;
         const auto keyed = [&](const QString &table, const QString &key, const QList<QPair<QString, QString>> &deps,
-                               const std::function<void(RowValues &)> &adjust = {}) {
-            auto *map =
-                new KeyRewrite(copy.copy(u"select * from "_s + table + u" order by "_s + key, {}, table, key, adjust));
+                               const std::function<void(RowValues &)> &adjust = {}) -> const KeyRewrite & {
+            const KeyRewrite &map = maps.emplace_back(
+                copy.copy(u"select * from "_s + table + u" order by "_s + key, {}, table, key, adjust));
             for (const auto &[depTable, depColumn] : deps)
-                copy.rewrite(depTable, depColumn, map);
-            steps.advance(map->size());
-            return std::unique_ptr<KeyRewrite>(map);
+                copy.rewrite(depTable, depColumn, &map);
+            steps.advance(map.size());
+            return map;
         };
 
         // Forms first: the events take the receiving database's form keys.
@@ -144,27 +147,27 @@ InspectionImportResult importInspections(Database &target, const QString &export
         copy.rewrite(u"tb_cp"_s, u"cpbId"_s, &forms.formKeys);
         result.formsAdded = forms.added;
 
-        const auto inspections = keyed(u"tb_khManage"_s, u"id"_s,
-                                       {{u"tb_khDetail"_s, u"khid"_s},
-                                        {u"tb_fileLink"_s, u"groupid"_s},
-                                        {u"tb_cp"_s, u"khid"_s},
-                                        {u"tb_kc"_s, u"khid"_s}});
-        const auto events = keyed(u"tb_cp"_s, u"id"_s,
-                                  {{u"tb_cpby"_s, u"cpid"_s},
-                                   {u"tb_CPS"_s, u"cpid"_s},
-                                   {u"tb_CPS1"_s, u"cpid"_s},
-                                   {u"tb_CPInput"_s, u"cpid"_s},
-                                   {u"tb_CpDetail"_s, u"cpid"_s},
-                                   {u"tb_tjDx"_s, u"cpid"_s},
-                                   {u"tb_tjInput"_s, u"cpid"_s},
-                                   {u"tb_tjPage"_s, u"cpid"_s},
-                                   {u"tb_tjzw"_s, u"cpid"_s}});
-        const auto sheets = keyed(u"tb_cpby"_s, u"CPBYID"_s, {{u"tb_CPInput"_s, u"CPBYID"_s}});
-        const auto persons = keyed(u"tb_khDetail"_s, u"id"_s,
-                                   {{u"tb_CpDetail"_s, u"DXID"_s}, {u"tb_CPS"_s, u"DXID"_s}, {u"tb_CPS1"_s, u"DXID"_s}},
-                                   [&target](RowValues &row) { checkCadreReference(target, row); });
-        const auto files = keyed(u"tb_file"_s, u"id"_s, {{u"tb_fileLink"_s, u"fileID"_s}});
-        const auto posts = keyed(u"tb_tjZw"_s, u"id"_s, {{u"tb_tjInput"_s, u"zwid"_s}});
+        const KeyRewrite &inspections = keyed(u"tb_khManage"_s, u"id"_s,
+                                              {{u"tb_khDetail"_s, u"khid"_s},
+                                               {u"tb_fileLink"_s, u"groupid"_s},
+                                               {u"tb_cp"_s, u"khid"_s},
+                                               {u"tb_kc"_s, u"khid"_s}});
+        const KeyRewrite &events = keyed(u"tb_cp"_s, u"id"_s,
+                                         {{u"tb_cpby"_s, u"cpid"_s},
+                                          {u"tb_CPS"_s, u"cpid"_s},
+                                          {u"tb_CPS1"_s, u"cpid"_s},
+                                          {u"tb_CPInput"_s, u"cpid"_s},
+                                          {u"tb_CpDetail"_s, u"cpid"_s},
+                                          {u"tb_tjDx"_s, u"cpid"_s},
+                                          {u"tb_tjInput"_s, u"cpid"_s},
+                                          {u"tb_tjPage"_s, u"cpid"_s},
+                                          {u"tb_tjzw"_s, u"cpid"_s}});
+        keyed(u"tb_cpby"_s, u"CPBYID"_s, {{u"tb_CPInput"_s, u"CPBYID"_s}});
+        keyed(u"tb_khDetail"_s, u"id"_s,
+              {{u"tb_CpDetail"_s, u"DXID"_s}, {u"tb_CPS"_s, u"DXID"_s}, {u"tb_CPS1"_s, u"DXID"_s}},
+              [&target](RowValues &row) { checkCadreReference(target, row); });
+        keyed(u"tb_file"_s, u"id"_s, {{u"tb_fileLink"_s, u"fileID"_s}});
+        keyed(u"tb_tjZw"_s, u"id"_s, {{u"tb_tjInput"_s, u"zwid"_s}});
 
         for (const QString &table : {u"tb_fileLink"_s, u"tb_kc"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPInput"_s,
                                      u"tb_CpDetail"_s, u"tb_tjDx"_s, u"tb_tjInput"_s, u"tb_tjPage"_s}) {
@@ -172,12 +175,8 @@ InspectionImportResult importInspections(Database &target, const QString &export
             steps.advance(1);
         }
         tx.commit();
-        result.inspections = int(inspections->size());
-        result.events = int(events->size());
-        Q_UNUSED(sheets);
-        Q_UNUSED(persons);
-        Q_UNUSED(files);
-        Q_UNUSED(posts);
+        result.inspections = int(inspections.size());
+        result.events = int(events.size());
     } catch (const DbError &e) {
         result.outcome = Outcome::refused(u"导入失败，没有导入任何数据：\n"_s + e.message());
         return result;
