@@ -146,14 +146,22 @@ Outcome backupServerDatabase(const ConnectionSettings &settings, const QString &
     return Outcome::success(u"备份完成!"_s);
 }
 
-Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath)
+Outcome checkServerBackupFile(const ConnectionSettings &settings, const QString &backupPath)
 {
     if (!QFileInfo(backupPath).isFile())
         return Outcome::refused(u"找不到文件 %1。"_s.arg(QDir::toNativeSeparators(backupPath)));
-    QString output;
     // The tool lists the contents of its own archives only: anything else is refused unread.
+    QString output;
     if (!runTool(u"pg_restore"_s, {u"--list"_s, QDir::toNativeSeparators(backupPath)}, settings, &output))
         return Outcome::refused(notABackupMessage(output));
+    return Outcome::success();
+}
+
+Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath)
+{
+    if (const Outcome readable = checkServerBackupFile(settings, backupPath); !readable)
+        return readable;
+    QString output;
 
     QString error;
     auto maintenance = Database::open(withDatabase(settings, u"postgres"_s), &error);

@@ -20,6 +20,10 @@ Outcome backupServerDatabase(const ConnectionSettings &settings, const QString &
 /// to the database first.
 Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath);
 
+/// Whether `backupPath` is a backup that the server's restore tool can read (its archive list);
+/// refused with the message and the tool's words otherwise. Reads the file only.
+Outcome checkServerBackupFile(const ConnectionSettings &settings, const QString &backupPath);
+
 /// The server's client tool of that name ("pg_dump", "pg_restore"): from the PATH, else from
 /// the installed server's folder; empty when there is none.
 QString serverToolPath(const QString &tool);

@@ -89,7 +89,12 @@ bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialog
 
     if (data.netEdition()) {
         const ConnectionSettings settings = data.main().settings();
-        Outcome outcome;
+        Outcome outcome = checkServerBackupFile(settings, source);
+        if (!outcome) {
+            // A file the server cannot restore is refused while the program still works.
+            showInfo(parent, outcome.message);
+            return false;
+        }
         {
             Busy busy(wait, kRestoreCaption);
             closeDatabase();

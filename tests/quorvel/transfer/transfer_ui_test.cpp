@@ -7,6 +7,7 @@
 #include "database/datamodule.h"
 #include "database/schema/schemacreator.h"
 #include "modalanswerer.h"
+#include "testdatabase.h"
 #include "transfer/ui/transfercommands.h"
 
 #include <QDir>
@@ -184,4 +185,52 @@ TEST(TransferCommandsTest, ImportShowsTheWaitWindowAndTheCompletionMessage)
     ASSERT_FALSE(wait.captions.isEmpty());
     EXPECT_EQ(wait.captions.first(), u"正在复制考核信息"_s);
     EXPECT_EQ(fixture.data.main().scalar(u"select count(*) from tb_khManage where khName='外出考察'"_s).toInt(), 1);
+}
+
+TEST(TransferCommandsTest, NetworkRestoreRefusesAWrongFileBeforeClosingAndRestoresABackup)
+{
+    if (qEnvironmentVariableIsEmpty("QUORVEL_TEST_PG"))
+        GTEST_SKIP() << "QUORVEL_TEST_PG is not set";
+    ScratchDatabase server(DbEngine::Postgres);
+    createSchema(server.db());
+    server.db().execute(u"insert into tb_khManage (khName) values ('服务器')"_s);
+    TDataM data(true);
+    data.adoptMain(server.openAnother());
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(u"server.khbak"_s);
+    NullProgress none;
+    {
+        AskedQuestions yes(true);
+        ModalAnswerer boxes;
+        runBackup(nullptr, data, answering(backup), none);
+        EXPECT_EQ(boxes.messages, QStringList{u"备份完成!"_s});
+    }
+    server.db().execute(u"insert into tb_khManage (khName) values ('之后')"_s);
+
+    const QString garbage = dir.filePath(u"garbage.khbak"_s);
+    {
+        QFile f(garbage);
+        f.open(QIODevice::WriteOnly);
+        f.write("not a dump");
+    }
+    bool closed = false;
+    const auto close = [&] {
+        closed = true;
+        data.closeAll();
+    };
+    AskedQuestions yes(true);
+    {
+        ModalAnswerer boxes;
+        EXPECT_FALSE(runRestore(nullptr, data, answering(garbage), none, close));
+        EXPECT_FALSE(closed);
+        ASSERT_EQ(boxes.messages.size(), 1);
+        EXPECT_TRUE(boxes.messages.first().startsWith(u"所选文件不是本系统的数据库备份"_s));
+    }
+    ModalAnswerer boxes;
+    EXPECT_TRUE(runRestore(nullptr, data, answering(backup), none, close));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxes.messages, QStringList{u"恢复完成！软件将重启。"_s});
+    auto fresh = server.openAnother();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->scalar(u"select count(*) from tb_khManage"_s).toInt(), 1);
 }
