@@ -30,6 +30,10 @@ QString native(const QString &path)
 Outcome backupDatabaseFile(const Database &db, const QString &targetPath)
 {
     const QString failed = u"备份失败：%1\n%2"_s;
+    // Renaming the copy over the open database would leave the program writing to a removed file.
+    const QFileInfo target(targetPath);
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(db.settings().filePath).canonicalFilePath())
+        return Outcome::refused(failed.arg(native(targetPath), u"不能备份到正在使用的数据库文件本身，请另选文件。"_s));
     AtomicSaveFile save(QFileInfo(targetPath).absoluteFilePath());
     if (!save.open())
         return Outcome::refused(failed.arg(native(targetPath), save.errorString()));

@@ -49,26 +49,38 @@ private:
 };
 
 // Makes the private copy that the import reads; false when the file cannot be read as an
-// export file of either kind.
+// export file of either kind. The copy is made under another name first, so that choosing the
+// copy of an earlier import as the file to import works too.
 bool makePrivateCopy(const QString &exportFile, const QString &copyPath, QString *error)
 {
     QDir().mkpath(QFileInfo(copyPath).absolutePath());
-    QFile::remove(copyPath);
+    const QString fresh = copyPath + u".new"_s;
+    QFile::remove(fresh);
+    bool made = false;
     switch (exportFileKind(exportFile)) {
     case ExportFileKind::Sqlite:
-        if (!QFile::copy(exportFile, copyPath)) {
+        made = QFile::copy(exportFile, fresh);
+        if (!made)
             *error = u"cannot copy the file"_s;
-            return false;
-        }
-        QFile::setPermissions(copyPath, QFile::permissions(copyPath) | QFileDevice::WriteOwner);
-        return true;
+        QFile::setPermissions(fresh, QFile::permissions(fresh) | QFileDevice::WriteOwner);
+        break;
     case ExportFileKind::Jet:
-        return convertJetToSqlite(exportFile, copyPath, error);
+        made = convertJetToSqlite(exportFile, fresh, error);
+        break;
     case ExportFileKind::Unknown:
+        *error = u"not a database file"_s;
         break;
     }
-    *error = u"not a database file"_s;
-    return false;
+    if (!made) {
+        QFile::remove(fresh);
+        return false;
+    }
+    QFile::remove(copyPath);
+    if (!QFile::rename(fresh, copyPath)) {
+        *error = u"cannot replace the earlier copy"_s;
+        return false;
+    }
+    return true;
 }
 
 // Inspection persons that are cadres keep their cadre key only when the receiving database

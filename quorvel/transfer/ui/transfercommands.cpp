@@ -11,6 +11,7 @@
 #include "transfer/serverbackup.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFileDialog>
 
 namespace quorvel {
@@ -51,7 +52,10 @@ const QString kRestoreCaption = u"正在恢复数据库,请等待。"_s;
 TransferFileDialogs TransferFileDialogs::standard()
 {
     TransferFileDialogs dialogs;
-    dialogs.backupTarget = [](QWidget *parent) { return askSavePath(parent, kBackupFilter, u"khbak"_s); };
+    dialogs.backupTarget = [](QWidget *parent) {
+        return askSavePath(parent, kBackupFilter, u"khbak"_s,
+                           u"cvkh-"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".khbak"_s);
+    };
     dialogs.restoreSource = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, u"数据恢复"_s, AppPaths::appPath(), kBackupFilter);
     };

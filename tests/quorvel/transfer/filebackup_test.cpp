@@ -85,6 +85,15 @@ TEST_F(FileBackupTest, BackupDuringAnOpenWriteElsewhereHoldsOnlyCommittedData)
     EXPECT_EQ(QDir(dir.filePath(u"备份"_s)).entryList(QDir::Files), QStringList{u"cvkh 2026.khbak"_s});
 }
 
+TEST_F(FileBackupTest, BackupOntoTheDatabaseFileItselfIsRefused)
+{
+    auto program = openFile(database);
+    const Outcome outcome = backupDatabaseFile(*program, database);
+    EXPECT_FALSE(outcome.ok);
+    program->execute(u"insert into tb_khManage (khName) values ('之后')"_s);
+    EXPECT_EQ(inspectionNames(database), (QStringList{u"当前考察"_s, u"之后"_s}));
+}
+
 TEST_F(FileBackupTest, BackupThenRestoreGivesTheDatabaseBack)
 {
     const QString backup = dir.filePath(u"a.khbak"_s);

@@ -219,6 +219,16 @@ TEST_P(InspectionImportTest, ImportedTwiceEveryReferenceFollowsItsRowUnderNewKey
     EXPECT_EQ(one(*file, u"select id from tb_khManage where khName='甲考察'"_s).toInt(), 1);
 }
 
+TEST_P(InspectionImportTest, TheKeptCopyOfAnEarlierImportCanBeImportedAgain)
+{
+    NullProgress none;
+    ASSERT_TRUE(importInspections(target, exportFile, privateCopy, none).outcome.ok);
+    const InspectionImportResult again = importInspections(target, privateCopy, privateCopy, none);
+    ASSERT_TRUE(again.outcome.ok) << again.outcome.message.toStdString();
+    EXPECT_EQ(checkInspections(u"甲考察"_s, true, true), 2);
+    EXPECT_TRUE(QFile::exists(privateCopy));
+}
+
 TEST_P(InspectionImportTest, AFormWithTheSameNameAndIndicatorsIsUsedInsteadOfCopied)
 {
     addForm(target, u"测评表"_s, {u"德"_s, u"才"_s});
