@@ -42,6 +42,58 @@ bool KeyedCopy::sourceHas(const QString &table) const
     return m_source.tableExists(table);
 }
 
+namespace {
+
+// Which source field goes to which target column, worked out once per statement: a wide table
+// (result rows have over a hundred columns) would otherwise be matched name by name on every row.
+struct FieldMapping
+{
+    int field;
+    QString column;
+    bool bytes;
+};
+
+QList<FieldMapping> mapFields(const QSqlRecord &record, const QStringList &targetColumns, const QString &keyField)
+{
+    QHash<QString, QString> byLowerName;
+    for (const QString &column : targetColumns)
+        byLowerName.insert(column.toLower(), column);
+    QList<FieldMapping> mapping;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).toLower();
+        if (name == keyField.toLower() || !byLowerName.contains(name))
+            continue;
+        mapping.append({i, byLowerName.value(name), name == u"binfile"});
+    }
+    return mapping;
+}
+
+// The values of one row as CopyFieldValues picks them: nulls left out, "binFile" as bytes, the
+// texts "True" and "False" as Booleans.
+RowValues valuesOf(const QSqlRecord &record, const QList<FieldMapping> &mapping)
+{
+    RowValues row;
+    for (const FieldMapping &m : mapping) {
+        QVariant value = record.value(m.field);
+        if (value.isNull())
+            continue;
+        if (m.bytes) {
+            value = value.toByteArray();
+        } else if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            if (text == u"True")
+                value = true;
+            else if (text == u"False")
+                value = false;
+        }
+        row.columns << m.column;
+        row.values << value;
+    }
+    return row;
+}
+
+} // namespace
+
 KeyRewrite KeyedCopy::copy(const QString &sourceSql, const QVariantList &params, const QString &table,
                            const QString &keyField, const std::function<void(RowValues &)> &adjust)
 {
@@ -52,15 +104,20 @@ KeyRewrite KeyedCopy::copy(const QString &sourceSql, const QVariantList &params,
     const auto rewrites = m_rewrites.value(table.toLower());
     const QSet<QString> booleans = booleanColumns(table);
     QSqlQuery rows = m_source.query(sourceSql, params);
+    QList<FieldMapping> mapping;
+    bool mapped = false;
     while (rows.next()) {
         const QSqlRecord record = rows.record();
-        RowValues values = CopyFieldValues(record, targetColumns, {keyField});
+        if (!mapped) {
+            mapping = mapFields(record, targetColumns, keyField);
+            mapped = true;
+        }
+        RowValues values = valuesOf(record, mapping);
         for (const auto &[column, map] : rewrites) {
             for (qsizetype i = 0; i < values.columns.size(); ++i) {
                 if (values.columns.at(i).compare(column, Qt::CaseInsensitive) != 0)
                     continue;
-                const QString old = values.values.at(i).toString();
-                const auto found = map->constFind(old);
+                const auto found = map->constFind(values.values.at(i).toString());
                 if (found == map->constEnd())
                     break;
                 if (found->isEmpty()) {
