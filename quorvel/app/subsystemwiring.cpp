@@ -14,6 +14,7 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recommendation/ui/recommendationpage.h"
 #include "cadres/spreadsheet/ui/exportcadregrid.h"
 #include "cadres/spreadsheet/ui/texcelform.h"
 #include "cadres/ui/cadrepage.h"
@@ -113,6 +114,18 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
 }
 
+void wireRecommendation(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new RecommendationPage(data);
+    mainForm.setPage(MainPage::Recommendation, page);
+    mainForm.setGroupContent(NavigationGroup::Recommendation, page->navigationTree());
+    // The year nodes are brought up to date each time the group is entered.
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Recommendation)
+            page->activate();
+    });
+}
+
 void wireInspections(TMainForm &mainForm, TDataM &data)
 {
     QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
@@ -163,6 +176,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireEvaluation(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
+    wireRecommendation(mainForm, data);
 }
 
 } // namespace quorvel

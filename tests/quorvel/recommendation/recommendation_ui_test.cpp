@@ -38,6 +38,14 @@ QStringList viewRow(const QTableWidget *view, int row)
     return texts;
 }
 
+// With QUORVEL_SCREENSHOTS set, a picture of the window for a look at it.
+void keepPicture(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (!folder.isEmpty())
+        widget.grab().save(QDir(folder).filePath(name));
+}
+
 } // namespace
 
 class RecommendationUiTest : public GuiTest
@@ -75,6 +83,8 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
     EXPECT_FALSE(basic->allowEdit()->isChecked());
     EXPECT_FALSE(basic->nameEdit()->isEnabled());
     EXPECT_EQ(basic->postGrid()->rowCount(), 2);
+    form.resize(1100, 700);
+    keepPicture(form, QStringLiteral("recommendation-basic.png"));
 
     form.openItem(QStringLiteral("符合推荐条件的干部"));
     TjCandidatePage *candidates = form.candidatePage();
@@ -82,6 +92,7 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
     candidates->button(QStringLiteral("粘贴列表"))->click();
     EXPECT_EQ(loadCandidates(db(), form.eventId()).size(), 3u);
     EXPECT_EQ(candidates->grid()->rowCount(), 3);
+    keepPicture(form, QStringLiteral("recommendation-candidates.png"));
 
     form.openBallots = [this](int id) {
         TMztjForm input(db(), id);
@@ -107,6 +118,10 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
         quick->textBox()->setText(QStringLiteral("王"));
         QTest::keyClick(quick->textBox(), Qt::Key_Return);
         EXPECT_EQ(input.gridNames(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
+        keepPicture(input, QStringLiteral("recommendation-ballot.png"));
+        quick->textBox()->setText(QStringLiteral("z"));
+        keepPicture(*quick, QStringLiteral("recommendation-quickinput.png"));
+        quick->textBox()->clear();
         input.accept(); // closing saves the ballot shown
     };
     form.openItem(QStringLiteral("得票录入"));
@@ -132,7 +147,9 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
     EXPECT_EQ(viewRow(view, 3)[1], QStringLiteral("张三"));
     EXPECT_EQ(viewRow(view, 4)[1], QStringLiteral("王五"));
 
+    keepPicture(form, QStringLiteral("recommendation-result1.png"));
     result->styleAction(2)->trigger();
+    keepPicture(form, QStringLiteral("recommendation-result2.png"));
     EXPECT_EQ(view->rowCount(), 1 + 9);
     EXPECT_EQ(viewRow(view, 3)[3], QStringLiteral("合计"));
     EXPECT_EQ(view->rowSpan(1, 0), 3);
