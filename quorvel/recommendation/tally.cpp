@@ -4,7 +4,10 @@
 #include "database/database.h"
 #include "tjevent.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -48,32 +51,61 @@ int runTally(Database &db, int eventId, Progress &progress)
     for (const TjPost &post : loadPosts(db, eventId))
         posts.insert(post.id);
 
-    std::vector<TallyRow> rows;
-    const auto collect = [&rows, &posts](QSqlQuery q, bool byCategory) {
+    progress.start(u"正在生成统计...."_s, 1);
+    Transaction tx(db);
+    // The categories of each ballot: a ballot counts for every category its page rows name,
+    // as a membership test on the page rows would count it.
+    QHash<int, QList<int>> pageCategories;
+    {
+        QSqlQuery q = db.query(u"select PageOrd, pageTbr from tb_tjPage where cpid=? and pageTbr between 1 and ?"_s,
+                               {eventId, n});
+        while (q.next()) {
+            QList<int> &categories = pageCategories[q.value(0).toInt()];
+            if (!categories.contains(q.value(1).toInt()))
+                categories << q.value(1).toInt();
+        }
+    }
+    // One pass over the votes; the counts are keyed by post, name and category (0 = all).
+    struct Key
+    {
+        int zwid;
+        QString name;
+        int tbrlb;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key &k) const { return qHashMulti(0, k.zwid, k.name, k.tbrlb); }
+    };
+    std::unordered_map<Key, int, KeyHash> counts;
+    std::vector<Key> order; // first-seen order, so that the rows are written in a stable order
+    const auto count = [&counts, &order](Key key) {
+        auto [it, inserted] = counts.try_emplace(key, 0);
+        if (inserted)
+            order.push_back(std::move(key));
+        ++it->second;
+    };
+    {
+        QSqlQuery q = db.query(u"select zwid, gbName, pageOrd from tb_tjInput where cpid=?"_s, {eventId});
         while (q.next()) {
             const int zwid = q.value(0).toInt();
             const QString name = q.value(1).toString();
             if (!posts.contains(zwid) || name.isEmpty())
                 continue;
-            rows.push_back({name, zwid, byCategory ? q.value(3).toInt() : 0, q.value(2).toInt()});
+            count({zwid, name, 0});
+            const auto categories = pageCategories.constFind(q.value(2).toInt());
+            if (categories != pageCategories.constEnd()) {
+                for (const int category : *categories)
+                    count({zwid, name, category});
+            }
         }
-    };
-    progress.start(u"正在生成统计...."_s, 1);
-    Transaction tx(db);
-    db.execute(db.dialect().sqlDelete() + u"from tb_tjdptj where cpid=?"_s, {eventId});
-    collect(db.query(u"select zwid, gbName, count(id) from tb_tjInput where cpid=? group by zwid, gbName"_s, {eventId}),
-            false);
-    if (n > 0) {
-        // A ballot counts for every category its page rows name, as a membership test on the
-        // page rows would count it.
-        collect(
-            db.query(
-                u"select i.zwid, i.gbName, count(i.id), p.pageTbr from tb_tjInput i"
-                u" join (select distinct PageOrd, pageTbr from tb_tjPage where cpid=? and pageTbr between 1 and ?) p"
-                u" on i.pageOrd=p.PageOrd where i.cpid=? group by i.zwid, i.gbName, p.pageTbr"_s,
-                {eventId, n, eventId}),
-            true);
     }
+    std::vector<TallyRow> rows;
+    rows.reserve(order.size());
+    for (const Key &key : order)
+        rows.push_back({key.name, key.zwid, key.tbrlb, counts[key]});
+
+    db.execute(db.dialect().sqlDelete() + u"from tb_tjdptj where cpid=?"_s, {eventId});
     progress.start(u"正在生成统计...."_s, std::max(int(rows.size()), 1));
     insertRows(db, eventId, rows, progress);
     tx.commit();
