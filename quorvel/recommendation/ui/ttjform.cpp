@@ -1,6 +1,7 @@
 #include "ttjform.h"
 
 #include "cadres/ui/tqueryform1.h"
+#include "core/progress.h"
 #include "core/ui/messages.h"
 #include "core/ui/tmesbarform.h"
 #include "database/datamodule.h"
@@ -36,7 +37,11 @@ TTjForm::TTjForm(TDataM &data, int eventId, bool allowEdit, QWidget *parent)
         TMztjForm form(m_db, id, this);
         form.exec();
     };
-    progress = []() -> Progress & { return *TMesBarForm::instance(); };
+    progress = []() -> Progress & {
+        static NullProgress none; // when no wait window was made (windows opened on their own)
+        TMesBarForm *bar = TMesBarForm::instance();
+        return bar ? static_cast<Progress &>(*bar) : none;
+    };
     m_candidates->pickPersons = [this]() -> std::optional<QList<PickedPerson>> {
         TQueryForm1 picker(m_data, this);
         if (picker.exec() != QDialog::Accepted)
