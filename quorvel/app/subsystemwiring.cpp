@@ -14,6 +14,7 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recommendation/ui/recommendationpage.h"
 #include "recognition/ui/recognisetofile.h"
 #include "rewards/rewardssetting.h"
 #include "rewards/ui/rewardsnavigation.h"
@@ -124,6 +125,18 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
             page->openIfNotYet();
     });
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
+}
+
+void wireRecommendation(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new RecommendationPage(data);
+    mainForm.setPage(MainPage::Recommendation, page);
+    mainForm.setGroupContent(NavigationGroup::Recommendation, page->navigationTree());
+    // The year nodes are brought up to date each time the group is entered.
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Recommendation)
+            page->activate();
+    });
 }
 
 void wireInspections(TMainForm &mainForm, TDataM &data)
@@ -260,6 +273,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireRewards(mainForm, data);
     wireRecognition(mainForm);
     wireTransfer(mainForm, data);
+    wireRecommendation(mainForm, data);
 }
 
 } // namespace quorvel

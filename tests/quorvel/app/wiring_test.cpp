@@ -6,6 +6,7 @@
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recommendation/ui/recommendationpage.h"
 #include "cadres/ui/cadrepage.h"
 #include "shell/ui/tmainform.h"
 
@@ -69,6 +70,7 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
     EXPECT_TRUE(mainForm.cadrePage()->exportAction()->isEnabled());
 
     EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire)), nullptr);
+    EXPECT_NE(qobject_cast<RecommendationPage *>(mainForm.page(MainPage::Recommendation)), nullptr);
     mainForm.show();
     struct Visit
     {
