@@ -1,10 +1,5 @@
 #include "resultgrids.h"
 
-#include "core/numbers.h"
-#include "database/database.h"
-
-#include <QSqlQuery>
-
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
@@ -24,39 +19,8 @@ std::array<QString, 4> gradeNamesOf(const ResultContext &context, const ResultIn
 
 } // namespace
 
-std::vector<IndicatorDetailRow> singleIndicatorRows(const Database &db, const ResultContext &context,
-                                                    int indicatorIndex, int tbr)
-{
-    std::vector<IndicatorDetailRow> rows;
-    if (indicatorIndex < 0 || indicatorIndex >= context.indicatorCount())
-        return rows;
-    const bool fourGrades = gradeCountOf(context, context.indicators.at(indicatorIndex)) != 3;
-    // The indicator's counts and score sit in the columns of its position in the form.
-    const QString m = QString::number(indicatorIndex + 1);
-    QSqlQuery q = db.query(u"select ord, t1, f%1, I%1_1, I%1_2, I%1_3, I%1_4, ActiveP from tb_CPS "
-                           u"where CPID=? and tbr=? order by ord"_s.arg(m),
-                           {context.event.id, tbr});
-    while (q.next()) {
-        IndicatorDetailRow row;
-        row.ord = q.value(0).toInt();
-        row.text1 = q.value(1).toString();
-        row.allNum = context.event.OutP;
-        row.score = q.value(2).toDouble();
-        for (int g = 0; g < 4; ++g)
-            row.counts[g] = q.value(3 + g).toInt();
-        if (!fourGrades)
-            row.counts[3] = 0;
-        row.tValidP = row.counts[0] + row.counts[1] + row.counts[2] + row.counts[3];
-        row.validP = q.value(7).toInt();
-        for (int g = 0; g < 4; ++g)
-            row.percents[g] = row.tValidP == 0 ? 0 : RoundHalfUp(row.counts[g] * 100.0 / row.tValidP, 2);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 ResultGrid buildIndicatorComparison(const ResultContext &context, int indicatorIndex, int tbr,
-                                    const std::vector<IndicatorDetailRow> &rows)
+                                    const std::vector<CpDetailRow> &rows)
 {
     ResultGrid result;
     if (indicatorIndex < 0 || indicatorIndex >= context.indicatorCount())
@@ -82,11 +46,13 @@ ResultGrid buildIndicatorComparison(const ResultContext &context, int indicatorI
     result.grid.addBand(indicator.cpi, 0, score, result.columnCount() - score);
 
     int number = 0;
-    for (const IndicatorDetailRow &row : rows) {
+    for (const CpDetailRow &row : rows) {
         QStringList cells{QString::number(++number), row.text1,           countText(row.allNum), countText(row.validP),
                           countText(row.tValidP),    scoreText(row.score)};
+        const std::array<int, 4> counts{row._as, row.bs, row.cs, row.ds};
+        const std::array<double, 4> percents{row.ap, row.bp, row.cp, row.dp};
         for (int g = 0; g < grades; ++g)
-            cells << countText(row.counts[g]) << scoreText(row.percents[g]);
+            cells << countText(counts[g]) << scoreText(percents[g]);
         result.grid.rows << cells;
     }
     return result;

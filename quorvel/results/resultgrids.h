@@ -2,6 +2,7 @@
 
 #include "resultcontext.h"
 #include "resultgrid.h"
+#include "statistics/singleindicatorbuild.h"
 
 #include <vector>
 
@@ -17,28 +18,11 @@ ResultGrid buildVoteSummary(const Database &db, const ResultContext &context, in
 /// "得分汇总": "序号", "姓名" and one score column per indicator; scores of 0 are empty.
 ResultGrid buildScoreSummary(const Database &db, const ResultContext &context, int tbr);
 
-/// One evaluatee's row of the single-indicator table (the shape of tb_CpDetail).
-struct IndicatorDetailRow
-{
-    int ord = 0;
-    QString text1;
-    int allNum = 0;  // ballots issued
-    int validP = 0;  // ballots of the evaluatee's sheet
-    int tValidP = 0; // ballots that marked the indicator
-    double score = 0;
-    std::array<int, 4> counts{};      // _as, bs, cs, ds
-    std::array<double, 4> percents{}; // ap, bp, cp, dp
-};
-
-/// The single-indicator rows for the indicator at `indicatorIndex` (0-based in the form's
-/// order) over the tb_CPS rows of kind `tbr`.
-std::vector<IndicatorDetailRow> singleIndicatorRows(const Database &db, const ResultContext &context,
-                                                    int indicatorIndex, int tbr);
-
-/// "单项对比": the single-indicator rows in the banded grid ("参评人员", the indicator's band with
+/// "单项对比": the single-indicator rows (buildSingleIndicator() of indicator indicatorIndex + 1) in
+/// the banded grid ("参评人员", the indicator's band with
 /// "得分" or "加权得分" and one band per grade; the fourth grade left out for three-grade forms).
 ResultGrid buildIndicatorComparison(const ResultContext &context, int indicatorIndex, int tbr,
-                                    const std::vector<IndicatorDetailRow> &rows);
+                                    const std::vector<CpDetailRow> &rows);
 
 /// "单人成绩": the evaluatee's tb_CPS1 rows, one per indicator, with "合计" and one band per rater
 /// category in use; `percent` shows each grade's share of the marked ballots ("得票%").

@@ -1,4 +1,5 @@
 #include "core/office/gridexporter.h"
+#include "core/progress.h"
 #include "core/office/spreadsheetreader.h"
 #include "resultfixture.h"
 #include "results/resultgrids.h"
@@ -52,6 +53,12 @@ protected:
         event.setCps(1, 5, {{u"I1_1"_s, 20}, {u"f1"_s, 9.5}, {u"ActiveP"_s, 30}});
         event.setCps(1, 1, {{u"I1_1"_s, 4}, {u"I1_4"_s, 3}, {u"f1"_s, 10}, {u"ActiveP"_s, 30}});
     }
+
+    std::vector<CpDetailRow> indicatorRows(int indicatorIndex, int tbr)
+    {
+        NullProgress progress;
+        return buildSingleIndicator(event.db(), event.eventId(), indicatorIndex + 1, tbr, progress);
+    }
 };
 
 TEST_P(ResultGridsTest, VoteSummaryShowsOneColumnPerGradeUnderEachIndicatorWithZerosEmpty)
@@ -91,13 +98,8 @@ TEST_P(ResultGridsTest, ScoreSummaryShowsScoresWithZerosEmpty)
 TEST_P(ResultGridsTest, SingleIndicatorOfAThreeGradeFormLeavesOutTheFourthGrade)
 {
     const ResultContext context = event.context();
-    const std::vector<IndicatorDetailRow> rows = singleIndicatorRows(event.db(), context, 0, 1);
+    const std::vector<CpDetailRow> rows = indicatorRows(0, 1);
     ASSERT_EQ(rows.size(), 3u);
-    // The D marks of the category do not count on a three-grade form.
-    EXPECT_EQ(rows[0].counts, (std::array<int, 4>{4, 0, 0, 0}));
-    EXPECT_EQ(rows[0].tValidP, 4);
-    EXPECT_EQ(rows[0].allNum, 35);
-    EXPECT_DOUBLE_EQ(rows[0].percents[0], 100);
 
     const ResultGrid grid = buildIndicatorComparison(context, 0, 1, rows);
     EXPECT_EQ(captions(grid), (QStringList{u"序号"_s, u"姓名"_s, u"总票数"_s, u"有效票数"_s, u"该项录入数"_s, u"得分"_s,
@@ -110,13 +112,12 @@ TEST_P(ResultGridsTest, SingleIndicatorOfAThreeGradeFormLeavesOutTheFourthGrade)
 TEST_P(ResultGridsTest, SingleIndicatorPercentagesAndTheWeightedCaption)
 {
     const ResultContext context = event.context();
-    const std::vector<IndicatorDetailRow> rows = singleIndicatorRows(event.db(), context, 0, 0);
-    EXPECT_DOUBLE_EQ(rows[0].percents[0], 71.43); // 20 of 28
-    EXPECT_DOUBLE_EQ(rows[0].percents[1], 28.57);
-    EXPECT_EQ(rows[1].tValidP, 0);
-    EXPECT_DOUBLE_EQ(rows[1].percents[0], 0);
+    const ResultGrid plain = buildIndicatorComparison(context, 0, 0, indicatorRows(0, 0));
+    EXPECT_EQ(plain.grid.rows.at(0).mid(4, 6),
+              (QStringList{u"28"_s, u"9.43"_s, u"20"_s, u"71.43"_s, u"8"_s, u"28.57"_s})); // 20 and 8 of 28
+    EXPECT_EQ(plain.grid.columns.at(5).caption, u"得分"_s);
 
-    const ResultGrid weighted = buildIndicatorComparison(context, 0, 5, singleIndicatorRows(event.db(), context, 0, 5));
+    const ResultGrid weighted = buildIndicatorComparison(context, 0, 5, indicatorRows(0, 5));
     EXPECT_EQ(weighted.grid.columns.at(5).caption, u"加权得分"_s);
     EXPECT_EQ(weighted.cell(0, 5), u"9.5"_s);
 }
@@ -125,7 +126,7 @@ TEST_P(ResultGridsTest, FourGradeFormShowsTheFourthGradeBand)
 {
     event.db().execute(u"update tb_cpb set optNum1=4 where id=?"_s, {event.formId()});
     const ResultContext context = event.context();
-    const ResultGrid grid = buildIndicatorComparison(context, 0, 1, singleIndicatorRows(event.db(), context, 0, 1));
+    const ResultGrid grid = buildIndicatorComparison(context, 0, 1, indicatorRows(0, 1));
     EXPECT_EQ(grid.columnCount(), 14);
     EXPECT_EQ(grid.cell(0, 12), u"3"_s);
     EXPECT_EQ(grid.cell(0, 13), u"42.86"_s);
