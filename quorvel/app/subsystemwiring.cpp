@@ -6,6 +6,7 @@
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
+#include "results/ui/resultwiring.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "inspection/maintenancesetting.h"
 #include "inspection/ui/maintenancecommands.h"
@@ -113,6 +114,22 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
 }
 
+void wireResults(TMainForm &mainForm, TDataM &data)
+{
+    registerResultPages();
+    QAction *settings = mainForm.action(MainCommand::ChartSettings);
+    settings->setEnabled(true);
+    QObject::connect(settings, &QAction::triggered, &mainForm,
+                     [&mainForm, &data] { openChartSettings(data.main(), &mainForm); });
+    if (auto *page = qobject_cast<EvaluationPage *>(mainForm.page(MainPage::Evaluation))) {
+        if (QAction *onPage = page->action(QStringLiteral("图形设置"))) {
+            onPage->setEnabled(true);
+            QObject::connect(onPage, &QAction::triggered, page,
+                             [page, &data] { openChartSettings(data.main(), page); });
+        }
+    }
+}
+
 void wireInspections(TMainForm &mainForm, TDataM &data)
 {
     QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
@@ -161,6 +178,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
+    wireResults(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
 }
