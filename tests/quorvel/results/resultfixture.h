@@ -16,6 +16,7 @@ public:
     explicit ResultEvent(DbEngine engine,
                          const QStringList &names = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
     Database &db() { return m_base.db(); }
+    const ScratchDatabase &scratch() const { return m_base.scratch(); }
     int eventId() const { return m_eventId; }
     int formId() const { return m_formId; }
     ResultContext context();
