@@ -113,10 +113,12 @@ ReportResult writeEvaluationReport(Database &db, int eventId, const QString &pat
         }
         writeBasicInformation(canvas, db, context);
         for (const int tbr : raterKinds(context)) {
+            canvas.keepRoom(40);
             canvas.text(u"得票汇总（"_s + raterKindName(context, tbr) + u"）"_s, 12, true);
             canvas.table(buildVoteSummary(db, context, tbr));
         }
         for (const int tbr : raterKinds(context)) {
+            canvas.keepRoom(40);
             canvas.text(u"得分汇总（"_s + raterKindName(context, tbr) + u"）"_s, 12, true);
             canvas.table(buildScoreSummary(db, context, tbr));
         }

@@ -74,6 +74,12 @@ void ReportCanvas::newPage()
     m_y = area().top();
 }
 
+void ReportCanvas::keepRoom(double mm)
+{
+    if (remaining() < mm)
+        newPage();
+}
+
 void ReportCanvas::text(const QString &line, double pointSize, bool bold, bool centred)
 {
     const double height = pointsToMm(pointSize) * 1.6;

@@ -27,6 +27,8 @@ public:
     QRectF area() const;
     double remaining() const { return area().bottom() - m_y; }
     void newPage();
+    /// Starts a new page unless `mm` is left on this one (a heading with the start of its table).
+    void keepRoom(double mm);
     void skip(double mm) { m_y += mm; }
 
     /// A line of text of `pointSize` (bold when asked), centred or from the left.
