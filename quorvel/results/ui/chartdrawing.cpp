@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
@@ -14,8 +15,11 @@ namespace quorvel {
 void drawChart(QChart &chart, const ChartData &data, const ChartStyle &style, const ChartPointClicked &clicked)
 {
     chart.removeAllSeries();
-    for (QAbstractAxis *axis : chart.axes())
+    // Axes taken off a chart stay drawn until deleted.
+    for (QAbstractAxis *axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;
+    }
     chart.setTitle(style.title);
     QFont titleFont = chart.titleFont();
     titleFont.setPointSize(13);
@@ -81,8 +85,11 @@ void drawChart(QChart &chart, const ChartData &data, const ChartStyle &style, co
             QPen pen(style.settings.seriesColour(s, count));
             pen.setWidth(s == count - 1 ? 5 : 3);
             line->setPen(pen);
-            line->setPointsVisible(true);
-            line->setMarkerSize(6);
+            // Square point markers in the series' colour.
+            QImage marker(7, 7, QImage::Format_ARGB32);
+            marker.fill(pen.color());
+            line->setLightMarker(marker);
+            line->setMarkerSize(7);
             line->setPointLabelsVisible(true);
             line->setPointLabelsFormat(QStringLiteral("@yPoint"));
             line->setPointLabelsClipping(false);

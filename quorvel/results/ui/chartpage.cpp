@@ -339,8 +339,14 @@ void ChartPage::redraw()
         m_style.title = m_titleOverride;
     m_style.tiltLabels = m_switches.tiltLabels;
     m_style.settings = m_settings;
-    drawChart(*m_chart, data, m_style,
+    // A new chart each time: axes taken off a shown chart leave their labels behind in its scene.
+    auto *fresh = new QChart;
+    drawChart(*fresh, data, m_style,
               [this](const QString &series, const QString &label, double value) { showPoint(series, label, value); });
+    QChart *old = m_view->chart();
+    m_view->setChart(fresh);
+    m_chart = fresh;
+    delete old;
 }
 
 void ChartPage::showPoint(const QString &series, const QString &label, double value)

@@ -42,7 +42,8 @@ void screenshot(QWidget &widget, const QString &name)
         return;
     widget.resize(1100, 700);
     widget.show();
-    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     widget.grab().save(QDir(folder).filePath(name));
 }
 
@@ -145,6 +146,8 @@ TEST_F(ResultWindowsTest, ChartPageComparesAtMostEightAndSavesPictures)
     page.action(u"柱状图"_s)->trigger();
     ASSERT_EQ(page.chart()->series().size(), 1);
     EXPECT_NE(qobject_cast<QAbstractBarSeries *>(page.chart()->series().first()), nullptr);
+    EXPECT_EQ(page.chart()->axes().size(), 2);
+    EXPECT_EQ(page.chart()->legend()->markers().size(), 9);
     page.action(u"X轴文字倾斜"_s)->setChecked(true);
     EXPECT_TRUE(ChartSwitches::load(event.db()).tiltLabels);
     screenshot(page, u"chart-bars.png"_s);
