@@ -62,7 +62,8 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
 
     EXPECT_NE(qobject_cast<CpbDesignPage *>(mainForm.page(MainPage::Forms)), nullptr);
     ASSERT_NE(mainForm.cadrePage(), nullptr);
-    for (MainCommand command : {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade})
+    for (MainCommand command : {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade,
+                                MainCommand::ChartSettings})
         EXPECT_TRUE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
     for (MainCommand command : {MainCommand::Backup, MainCommand::Restore, MainCommand::ImportInspections})
         EXPECT_FALSE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
