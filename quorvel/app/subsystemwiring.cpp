@@ -19,6 +19,7 @@
 #include "cadres/ui/cadrepage.h"
 #include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
+#include "statistics/ui/statisticsitem.h"
 
 #include <QAction>
 #include <QMenu>
@@ -113,6 +114,12 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
 }
 
+// "得票/得分统计" of the event window.
+void wireStatistics()
+{
+    registerStatisticsItem();
+}
+
 void wireInspections(TMainForm &mainForm, TDataM &data)
 {
     QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
@@ -161,6 +168,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
+    wireStatistics();
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
 }
