@@ -64,7 +64,8 @@ int addEvent(Database &db)
     return draft.event.id;
 }
 
-// 100,000 ballots of 100 marks spread over the sheets, written 500 to a statement.
+// 100,000 ballots of 100 marks spread over the sheets, written several to a statement (few on
+// SQLite, whose driver looks each bound value up by name).
 void addBallots(Database &db, int eventId)
 {
     std::vector<int> sheets;
@@ -73,7 +74,7 @@ void addBallots(Database &db, int eventId)
         sheets.push_back(q.value(0).toInt());
     std::mt19937 random(14);
     const QString grades = QStringLiteral("ABCD*");
-    constexpr int kRowsPerStatement = 500;
+    const int kRowsPerStatement = db.engine() == DbEngine::Sqlite ? 20 : 500;
     QString sql = QStringLiteral("insert into tb_CPInput (CPID, CPBYID, ord, tbrlb, abcd) values ");
     for (int i = 0; i < kRowsPerStatement; ++i)
         sql += i == 0 ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
