@@ -179,7 +179,8 @@ void fillEvaluatee(EvaluateeRows &evaluatee, int k, const StatisticsEvent &event
 }
 
 // The tbr 5 row's scores: the category scores weighted by the categories' weights, where
-// a category whose score is 0 (no ballots) drops out.
+// a category whose score is 0 (no ballots) drops out. Only the categories in use take part: the
+// rows of the others are left alone by the run and may still hold scores of an earlier form.
 void weightEvaluatee(EvaluateeRows &evaluatee, const StatisticsEvent &event)
 {
     ResultRow *weighted = evaluatee.row(5);
@@ -189,7 +190,7 @@ void weightEvaluatee(EvaluateeRows &evaluatee, const StatisticsEvent &event)
     for (int i = 1; i <= n; ++i) {
         double w = 0;
         double s = 0;
-        for (int c = 1; c <= 4; ++c) {
+        for (int c = 1; c <= std::min(4, event.tbrlbs); ++c) {
             const ResultRow *category = evaluatee.row(c);
             const double score = category ? category->f[i] : 0.0;
             if (score != 0) {

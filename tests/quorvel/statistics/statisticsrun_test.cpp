@@ -178,6 +178,8 @@ TEST_P(StatisticsRunTest, RowsOfCategoriesNotInUseStayAsTheyWere)
     }
     EXPECT_EQ(value(eventId, 1, 1, "I1_1"), 1);
     EXPECT_EQ(value(eventId, 1, 2, "f1"), 8);
+    // Their old scores do not leak into the weighted row: (3 × 10 + 2 × 8) / 5.
+    EXPECT_DOUBLE_EQ(value(eventId, 1, 5, "f1"), 9.2);
 }
 
 TEST_P(StatisticsRunTest, SheetWithoutBallotsIsResetToZero)
