@@ -8,13 +8,54 @@
 #include "statistics/ui/statisticsitem.h"
 #include "statisticsfixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
 using namespace quorvel::test;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Saves pictures of the event window and of the message boxes it shows when
+// QUORVEL_SCREENSHOT_DIR names a folder, for looking at them.
+class Pictures
+{
+public:
+    explicit Pictures(QWidget &window)
+        : m_folder(qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR"))
+    {
+        if (m_folder.isEmpty())
+            return;
+        window.resize(900, 600);
+        window.show();
+        QApplication::processEvents();
+        window.grab().save(QDir(m_folder).filePath(u"statistics-window.png"_s));
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box != m_last) {
+                m_last = box;
+                box->grab().save(QDir(m_folder).filePath(u"statistics-message-%1.png"_s.arg(++m_count)));
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QString m_folder;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
+    int m_count = 0;
+};
+
+} // namespace
 
 class StatisticsItemTest : public ::testing::Test
 {
@@ -53,6 +94,7 @@ TEST_F(StatisticsItemTest, AsksRunsWithTheWaitWindowAndTellsThePages)
     TMesBarForm wait;
     TCpDetailForm window(data, eventId);
     QSignalSpy changed(&window, &TCpDetailForm::resultsChanged);
+    Pictures pictures(window);
     ModalAnswerer answerer;
 
     // "No" leaves the results as they were.
