@@ -20,6 +20,7 @@
 #include "cadres/ui/cadrepage.h"
 #include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
+#include "statistics/ui/statisticsitem.h"
 
 #include <QAction>
 #include <QMenu>
@@ -114,6 +115,12 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
 }
 
+// "得票/得分统计" of the event window.
+void wireStatistics()
+{
+    registerStatisticsItem();
+}
+
 void wireResults(TMainForm &mainForm, TDataM &data)
 {
     registerResultPages();
@@ -178,6 +185,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
+    wireStatistics();
     wireResults(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);

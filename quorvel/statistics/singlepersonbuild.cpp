@@ -87,8 +87,6 @@ Outcome buildSinglePerson(Database &db, int eventId, int dxid, Progress &progres
         for (int g = 1; g <= 4; ++g)
             scoreColumns += u",I%1_%2"_s.arg(i).arg(g);
     }
-    QSqlQuery source = db.query(
-        u"select tbr,ord"_s + scoreColumns + u" from tb_CPS where CPID=? and DXID=? order by tbr"_s, {eventId, dxid});
     const QStringList columns = personColumns();
     std::map<int, PersonRow> rows; // by ord, the indicator's number
     {
@@ -113,6 +111,9 @@ Outcome buildSinglePerson(Database &db, int eventId, int dxid, Progress &progres
         }
     }
 
+    // Read after the stored rows: a server connection answers one open query at a time.
+    QSqlQuery source = db.query(
+        u"select tbr,ord"_s + scoreColumns + u" from tb_CPS where CPID=? and DXID=? order by tbr"_s, {eventId, dxid});
     progress.start(u"正在进行单项成绩汇总，请等待..."_s, 6);
     int evaluateeOrd = 0;
     bool found = false;
@@ -137,6 +138,7 @@ Outcome buildSinglePerson(Database &db, int eventId, int dxid, Progress &progres
             row.f[tbr] = score != 0 ? std::optional<double>(score) : std::nullopt;
         }
     }
+    source.finish();
     progress.finish();
     if (!found)
         return Outcome::refused(u"没有找到该测评对象的统计结果。"_s);

@@ -21,12 +21,14 @@ std::optional<StatisticsEvent> loadStatisticsEvent(const Database &db, int event
     event.OutP = VarInt(e.value(3));
     for (int c = 0; c < 4; ++c)
         event.qz[c] = e.value(4 + c).toDouble();
+    e.finish(); // a server connection answers one open query at a time
 
     QSqlQuery form = db.query(QStringLiteral("select optNum1,optNum2 from tb_cpb where id=?"), {event.cpbId});
     if (form.next()) {
         event.optNum1 = VarInt(form.value(0));
         event.optNum2 = VarInt(form.value(1));
     }
+    form.finish();
     QSqlQuery items = db.query(
         QStringLiteral("select cpi,qz,ifz1,ifz2,ifz3,ifz4 from tb_cpbi where bid=? order by ord,id"), {event.cpbId});
     while (items.next()) {

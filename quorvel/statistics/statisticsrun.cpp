@@ -7,9 +7,12 @@
 #include "snapshotread.h"
 #include "statisticsevent.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 
 namespace quorvel {
 
@@ -71,6 +74,35 @@ std::vector<Sheet> loadSheets(const Database &db, int eventId)
     while (q.next())
         sheets.push_back({VarInt(q.value(0)), VarInt(q.value(1)), VarText(q.value(2))});
     return sheets;
+}
+
+// The counting tables of one sheet and how many of its ballots were cut.
+struct SheetCounts
+{
+    BallotCounts counts;
+    int cut = 0;
+};
+
+// Counts every ballot of the event into its sheet's tables, reading each ballot once. One pass
+// over the event's ballots in storage order rather than one query per sheet: the ballots of a
+// sheet typed alongside others lie scattered, and fetching them sheet by sheet reads the same
+// pages over and over.
+std::vector<SheetCounts> countBallots(const Database &db, int eventId, const std::vector<Sheet> &sheets)
+{
+    std::vector<SheetCounts> counted(sheets.size());
+    QHash<int, size_t> sheetOf;
+    for (size_t s = 0; s < sheets.size(); ++s)
+        sheetOf.insert(sheets[s].cpbyid, s);
+    QSqlQuery q = db.query(u"select CPBYID,tbrlb,abcd from tb_CPInput where CPID=?"_s, {eventId});
+    while (q.next()) {
+        const auto sheet = sheetOf.constFind(VarInt(q.value(0)));
+        if (sheet == sheetOf.constEnd())
+            continue; // a ballot of no sheet of the event has no evaluatees to count for
+        SheetCounts &c = counted[*sheet];
+        if (!c.counts.add(VarInt(q.value(1)), q.value(2).toString()))
+            ++c.cut;
+    }
+    return counted;
 }
 
 std::vector<EvaluateeRows> loadResultRows(const Database &db, int eventId, int n)
@@ -147,7 +179,8 @@ void fillEvaluatee(EvaluateeRows &evaluatee, int k, const StatisticsEvent &event
 }
 
 // The tbr 5 row's scores: the category scores weighted by the categories' weights, where
-// a category whose score is 0 (no ballots) drops out.
+// a category whose score is 0 (no ballots) drops out. Only the categories in use take part: the
+// rows of the others are left alone by the run and may still hold scores of an earlier form.
 void weightEvaluatee(EvaluateeRows &evaluatee, const StatisticsEvent &event)
 {
     ResultRow *weighted = evaluatee.row(5);
@@ -157,7 +190,7 @@ void weightEvaluatee(EvaluateeRows &evaluatee, const StatisticsEvent &event)
     for (int i = 1; i <= n; ++i) {
         double w = 0;
         double s = 0;
-        for (int c = 1; c <= 4; ++c) {
+        for (int c = 1; c <= std::min(4, event.tbrlbs); ++c) {
             const ResultRow *category = evaluatee.row(c);
             const double score = category ? category->f[i] : 0.0;
             if (score != 0) {
@@ -180,15 +213,36 @@ double overallScore(const ResultRow &row, const StatisticsEvent &event)
     return q != 0 ? RoundHalfUp(s / q, 2) : 0.0;
 }
 
-QString fullUpdateStatement(int n)
+// Indicators written by one statement. SQLite's driver looks every bound value up by name, which
+// costs the square of the values a statement has, so a wide row goes out in a few parts.
+constexpr int kIndicatorsPerStatement = 20;
+
+// The indicators first … last (0 = the overall score) of one row; the first part also carries
+// ActiveP.
+struct RowPart
+{
+    int first;
+    int last;
+};
+
+std::vector<RowPart> rowParts(int n)
+{
+    std::vector<RowPart> parts;
+    for (int first = 0; first <= n; first += kIndicatorsPerStatement)
+        parts.push_back({first, std::min(n, first + kIndicatorsPerStatement - 1)});
+    return parts;
+}
+
+QString partStatement(const RowPart &part)
 {
     QStringList sets;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = part.first; i <= part.last; ++i) {
         for (int g = 0; g <= 4; ++g)
             sets << u"I%1_%2=?"_s.arg(i).arg(g);
         sets << u"f%1=?"_s.arg(i);
     }
-    sets << u"ActiveP=?"_s;
+    if (part.first == 0)
+        sets << u"ActiveP=?"_s;
     return u"update tb_CPS set "_s + sets.join(u',') + u" where id=?"_s;
 }
 
@@ -196,7 +250,10 @@ void writeRows(const Database &db, std::vector<EvaluateeRows> &evaluatees, const
                Progress &progress, StatisticsSummary &summary)
 {
     const int n = int(event.indicators.size());
-    PreparedStatement everything(db, fullUpdateStatement(n));
+    const std::vector<RowPart> parts = rowParts(n);
+    std::vector<std::unique_ptr<PreparedStatement>> statements;
+    for (const RowPart &part : parts)
+        statements.push_back(std::make_unique<PreparedStatement>(db, partStatement(part)));
     PreparedStatement overallOnly(db, u"update tb_CPS set f0=? where id=?"_s);
     QVariantList values;
     for (EvaluateeRows &evaluatee : evaluatees) {
@@ -205,14 +262,18 @@ void writeRows(const Database &db, std::vector<EvaluateeRows> &evaluatees, const
             if (row.write == RowWrite::OverallScoreOnly) {
                 overallOnly.run({row.f[0], row.id});
             } else {
-                values.clear();
-                for (int i = 0; i <= n; ++i) {
-                    for (int g = 0; g <= 4; ++g)
-                        values << (i == 0 ? 0 : row.counts[i][g]);
-                    values << row.f[i];
+                for (size_t p = 0; p < parts.size(); ++p) {
+                    values.clear();
+                    for (int i = parts[p].first; i <= parts[p].last; ++i) {
+                        for (int g = 0; g <= 4; ++g)
+                            values << (i == 0 ? 0 : row.counts[i][g]);
+                        values << row.f[i];
+                    }
+                    if (parts[p].first == 0)
+                        values << row.activeP;
+                    values << row.id;
+                    statements[p]->run(values);
                 }
-                values << row.activeP << row.id;
-                everything.run(values);
                 ++summary.rowsWritten;
             }
             progress.step();
@@ -243,20 +304,13 @@ StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
 
     progress.start(u"正在统计，请等待..."_s, rows);
     const ProgressEnd progressEnd{progress};
-    BallotCounts counts;
-    PreparedStatement ballots(db, u"select tbrlb,abcd from tb_CPInput where CPID=? and CPBYID=?"_s);
+    std::vector<SheetCounts> counted = countBallots(db, eventId, sheets);
     size_t next = 0; // the first evaluatee of the current sheet
-    for (const Sheet &sheet : sheets) {
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        const Sheet &sheet = sheets[s];
+        const BallotCounts &counts = counted[s].counts;
+        const int cut = counted[s].cut;
         ++summary.sheets;
-        counts.clear();
-        int cut = 0;
-        ballots.run({eventId, sheet.cpbyid});
-        QSqlQuery &q = ballots.query();
-        while (q.next()) {
-            if (!counts.add(VarInt(q.value(0)), q.value(1).toString()))
-                ++cut;
-        }
-        q.finish();
         summary.ballots += counts.ballots();
         summary.cutBallots += cut;
         if (cut > 0)
