@@ -6,6 +6,7 @@
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
+#include "results/ui/resultwiring.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "inspection/maintenancesetting.h"
 #include "inspection/ui/maintenancecommands.h"
@@ -28,6 +29,7 @@
 #include "startup.h"
 #include "transfer/databaseinuse.h"
 #include "transfer/ui/transfercommands.h"
+#include "statistics/ui/statisticsitem.h"
 
 #include <QAction>
 #include <QDir>
@@ -137,6 +139,28 @@ void wireRecommendation(TMainForm &mainForm, TDataM &data)
         if (group == NavigationGroup::Recommendation)
             page->activate();
     });
+}
+
+// "得票/得分统计" of the event window.
+void wireStatistics()
+{
+    registerStatisticsItem();
+}
+
+void wireResults(TMainForm &mainForm, TDataM &data)
+{
+    registerResultPages();
+    QAction *settings = mainForm.action(MainCommand::ChartSettings);
+    settings->setEnabled(true);
+    QObject::connect(settings, &QAction::triggered, &mainForm,
+                     [&mainForm, &data] { openChartSettings(data.main(), &mainForm); });
+    if (auto *page = qobject_cast<EvaluationPage *>(mainForm.page(MainPage::Evaluation))) {
+        if (QAction *onPage = page->action(QStringLiteral("图形设置"))) {
+            onPage->setEnabled(true);
+            QObject::connect(onPage, &QAction::triggered, page,
+                             [page, &data] { openChartSettings(data.main(), page); });
+        }
+    }
 }
 
 void wireInspections(TMainForm &mainForm, TDataM &data)
@@ -268,6 +292,8 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
+    wireStatistics();
+    wireResults(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
     wireRewards(mainForm, data);
