@@ -77,8 +77,8 @@ bool readTextLines(const QString &path, QStringList *lines, QString *error)
     return true;
 }
 
-bool readSpreadsheetLines(const QString &path, int maxRows, bool categoryColumn, bool keepCategory,
-                          QStringList *lines, QString *error, Progress &progress)
+bool readSpreadsheetLines(const QString &path, int maxRows, bool categoryColumn, bool keepCategory, QStringList *lines,
+                          QString *error, Progress &progress)
 {
     SpreadsheetReader reader;
     if (!reader.open(path, {std::max(maxRows, 0), kMaxColumns})) {
@@ -125,7 +125,7 @@ bool write(const Database &db, int cpbyid, const QString &path, QString *error)
     AtomicSaveFile file(path);
     if (!file.open() || file.device().write(data) != data.size() || !file.commit()) {
         *error = u"无法写入文件%1：%2"_s.arg(path, file.errorString().isEmpty() ? file.device().errorString()
-                                                                            : file.errorString());
+                                                                                : file.errorString());
         return false;
     }
     return true;

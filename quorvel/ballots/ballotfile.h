@@ -39,8 +39,8 @@ bool readTextLines(const QString &path, QStringList *lines, QString *error);
 /// otherwise (a fixed category is used then). Each other cell is one mark: its text with the
 /// first character upper-cased, exactly "A" … "D" a grade, anything else "*". Rows without a
 /// grade are dropped. False with *error when the file cannot be read.
-bool readSpreadsheetLines(const QString &path, int maxRows, bool categoryColumn, bool keepCategory,
-                          QStringList *lines, QString *error, Progress &progress);
+bool readSpreadsheetLines(const QString &path, int maxRows, bool categoryColumn, bool keepCategory, QStringList *lines,
+                          QString *error, Progress &progress);
 
 /// The line "导出" writes for a ballot: its category ("0" when none) followed by its marks.
 QString exportLine(const Ballot &ballot);

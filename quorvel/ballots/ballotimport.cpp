@@ -25,8 +25,8 @@ Outcome check(const QString &path, const BallotImportOptions &options)
     return Outcome::success();
 }
 
-std::vector<NewBallot> ballotsFromLines(const QStringList &lines, const BallotImportOptions &options,
-                                        int positions, int *skipped)
+std::vector<NewBallot> ballotsFromLines(const QStringList &lines, const BallotImportOptions &options, int positions,
+                                        int *skipped)
 {
     std::vector<NewBallot> ballots;
     ballots.reserve(size_t(lines.size()));
@@ -78,8 +78,8 @@ Result importFile(Database &db, BallotStore &store, const QString &path, const B
     const bool read = BallotFile::isTextFile(path)
                           ? BallotFile::readTextLines(path, &lines, &error)
                           : BallotFile::readSpreadsheetLines(path, options.maxRows, options.categoryColumn,
-                                                             options.category == BallotImportOptions::FromFile,
-                                                             &lines, &error, progress);
+                                                             options.category == BallotImportOptions::FromFile, &lines,
+                                                             &error, progress);
     if (!read) {
         result.outcome = Outcome::refused(error);
         return result;

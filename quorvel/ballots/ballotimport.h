@@ -39,8 +39,8 @@ Outcome check(const QString &path, const BallotImportOptions &options);
 /// The ballots lines give for a sheet of `positions` mark positions; *skipped counts the lines
 /// left out as invalid ballots. The lines are cleaned ("$" removed, trimmed) and empty ones
 /// dropped first.
-std::vector<NewBallot> ballotsFromLines(const QStringList &lines, const BallotImportOptions &options,
-                                        int positions, int *skipped = nullptr);
+std::vector<NewBallot> ballotsFromLines(const QStringList &lines, const BallotImportOptions &options, int positions,
+                                        int *skipped = nullptr);
 
 struct Result
 {

@@ -14,8 +14,14 @@ namespace quorvel {
 namespace BallotPaste {
 
 /// The configuration row that remembers the positions (group, item).
-inline QString confGroup() { return QStringLiteral("机读卡导入"); }
-inline QString confItem() { return QStringLiteral("读取位"); }
+inline QString confGroup()
+{
+    return QStringLiteral("机读卡导入");
+}
+inline QString confItem()
+{
+    return QStringLiteral("读取位");
+}
 
 /// The 1-based positions of a rule such as "1,2,5" (separated by "," or "，"); pieces that are
 /// not positive numbers are left out.

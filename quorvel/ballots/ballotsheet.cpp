@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 BallotSheet sheetFrom(const QSqlQuery &q)
 {
-    return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toString(),
-            sheetNames(q.value(5).toString())};
+    return {q.value(0).toInt(), q.value(1).toInt(),    q.value(2).toInt(),
+            q.value(3).toInt(), q.value(4).toString(), sheetNames(q.value(5).toString())};
 }
 
 const QString kSheetColumns = u"select cpbyid,cpid,mNum,RevP,name,xms from tb_cpby "_s;

@@ -51,8 +51,8 @@ BallotStore::BallotStore(Database &db, int cpid, int cpbyid)
 
 std::optional<Ballot> BallotStore::load(int ord) const
 {
-    QSqlQuery q = m_db.query(u"select id,ord,tbrlb,abcd from tb_CPInput where CPBYID=? and ord=? order by id"_s,
-                             {m_cpbyid, ord});
+    QSqlQuery q =
+        m_db.query(u"select id,ord,tbrlb,abcd from tb_CPInput where CPBYID=? and ord=? order by id"_s, {m_cpbyid, ord});
     if (!q.next())
         return std::nullopt;
     return Ballot{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()};
@@ -66,8 +66,8 @@ int BallotStore::maxOrd() const
 BallotCounts BallotStore::count() const
 {
     BallotCounts counts;
-    QSqlQuery q = m_db.query(u"select tbrlb,count(id) as tNum from tb_CPInput where CPBYID=? group by tbrlb"_s,
-                             {m_cpbyid});
+    QSqlQuery q =
+        m_db.query(u"select tbrlb,count(id) as tNum from tb_CPInput where CPBYID=? group by tbrlb"_s, {m_cpbyid});
     while (q.next()) {
         const int category = q.value(0).isNull() ? 0 : q.value(0).toInt();
         const int n = q.value(1).toInt();
@@ -98,8 +98,7 @@ void BallotStore::lockSheet() const
     m_db.execute(u"update tb_cpby set RevP=RevP where cpbyid=?"_s, {m_cpbyid});
 }
 
-BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QString &marks, int category,
-                                          SaveMode mode)
+BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QString &marks, int category, SaveMode mode)
 {
     SaveResult result{false, ord};
     if (marks.isEmpty() && mode == SaveMode::Automatic)
@@ -205,8 +204,7 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
     return first;
 }
 
-void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd,
-                             Progress &progress)
+void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
 {
     progress.start(u"正在载入机读卡数据，请等待..."_s, int(ballots.size()));
     const int batchRows = rowsPerStatement(m_db.engine());
@@ -247,8 +245,7 @@ void BallotStore::updateReceived(Database &db, int cpid)
 {
     Transaction transaction(db);
     std::vector<std::pair<int, int>> counts;
-    QSqlQuery q =
-        db.query(u"select count(id) as cid,cpbyid from tb_CPInput where CPID=? group by cpbyid"_s, {cpid});
+    QSqlQuery q = db.query(u"select count(id) as cid,cpbyid from tb_CPInput where CPID=? group by cpbyid"_s, {cpid});
     while (q.next())
         counts.emplace_back(q.value(0).toInt(), q.value(1).toInt());
     for (const auto &[cid, sheet] : counts)

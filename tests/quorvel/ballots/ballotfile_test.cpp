@@ -89,8 +89,7 @@ struct LineCase
 };
 
 class BallotLines : public ::testing::TestWithParam<LineCase>
-{
-};
+{};
 
 TEST_P(BallotLines, GiveBallots)
 {
@@ -149,7 +148,9 @@ TEST(BallotFile, TextFilesReadAsUtf8OrGbkAndSpreadsheetRows)
     QTemporaryDir dir;
     QStringList lines;
     QString error;
-    const QString utf8 = writeFile(dir, u"a.txt"_s, "\xEF\xBB\xBF" "1AB$CD\r\n\r\n  2D  \r\n");
+    const QString utf8 = writeFile(dir, u"a.txt"_s,
+                                   "\xEF\xBB\xBF"
+                                   "1AB$CD\r\n\r\n  2D  \r\n");
     ASSERT_TRUE(BallotFile::readTextLines(utf8, &lines, &error));
     EXPECT_EQ(lines, (QStringList{u"1ABCD"_s, u"2D"_s}));
     const QString gbk = writeFile(dir, u"b.TXT"_s, toGbk(u"甲1AB\n"_s));

@@ -41,8 +41,7 @@ TEST_P(BallotStoreTest, NumbersFollowAppendReplaceInsertDeleteAndRenumber)
 
     // Deleting ballot 3 of 8 closes the gap.
     store.deleteAt(3);
-    EXPECT_EQ(base.ballots().mid(0, 4),
-              (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:D:1"_s, u"4:AB:1"_s}));
+    EXPECT_EQ(base.ballots().mid(0, 4), (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:D:1"_s, u"4:AB:1"_s}));
     EXPECT_EQ(store.maxOrd(), 7);
 
     // Inserting at 2 leaves 2 free.
@@ -53,8 +52,8 @@ TEST_P(BallotStoreTest, NumbersFollowAppendReplaceInsertDeleteAndRenumber)
 
     // Clean-up numbers the stored ballots 1 … 7 in their order.
     EXPECT_EQ(store.renumber(), 7);
-    EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:D:1"_s, u"4:AB:1"_s, u"5:AA:2"_s,
-                                           u"6:BB:2"_s, u"7:CC:2"_s}));
+    EXPECT_EQ(base.ballots(),
+              (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:D:1"_s, u"4:AB:1"_s, u"5:AA:2"_s, u"6:BB:2"_s, u"7:CC:2"_s}));
 
     // Replace deletes the sheet's ballots and starts at 1.
     EXPECT_EQ(store.append(news({u"C"_s, u"D"_s, u"A"_s}, std::nullopt), true, progress), 1);
