@@ -34,6 +34,25 @@ QString insertStatement(int rows)
     return sql;
 }
 
+// A PostgreSQL array literal of texts, each quoted with its quotes and backslashes escaped; the
+// literal is one bound value, so nothing in it reaches the statement's text.
+QString textArray(const QStringList &texts)
+{
+    QString literal = u"{"_s;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString t = texts.at(i);
+        t.replace(u"\\"_s, u"\\\\"_s);
+        t.replace(u"\""_s, u"\\\""_s);
+        literal += (i == 0 ? u"\""_s : u",\""_s) + t + u'"';
+    }
+    return literal + u'}';
+}
+
+QString intArray(const QStringList &numbers)
+{
+    return u'{' + numbers.join(u',') + u'}';
+}
+
 struct FinishProgress
 {
     Progress &progress;
@@ -207,6 +226,10 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
 void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
 {
     progress.start(u"正在载入机读卡数据，请等待..."_s, int(ballots.size()));
+    if (m_db.engine() == DbEngine::Postgres) {
+        insertRowsAsArrays(ballots, firstOrd, progress);
+        return;
+    }
     const int batchRows = rowsPerStatement(m_db.engine());
     // One statement prepared once for the full batches; the rest goes through a shorter one.
     bool prepared = false;
@@ -239,6 +262,30 @@ void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &bal
         progress.step();
     }
     flush(false);
+}
+
+void BallotStore::insertRowsAsArrays(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
+{
+    // A server takes a few array values per statement far faster than thousands of bound rows.
+    constexpr int kRows = 5000;
+    const QString sql = u"insert into tb_CPInput (CPID,CPBYID,ord,tbrlb,abcd) "
+                        u"select ?,?,t.ord,t.tbrlb,t.abcd from unnest(cast(? as integer[]),cast(? as integer[]),"
+                        u"cast(? as text[])) as t(ord,tbrlb,abcd)"_s;
+    QStringList ords, categories, marks;
+    int ord = firstOrd;
+    for (size_t i = 0; i < ballots.size(); ++i) {
+        const NewBallot &ballot = ballots[i];
+        ords << QString::number(ord++);
+        categories << (ballot.tbrlb ? QString::number(*ballot.tbrlb) : u"NULL"_s);
+        marks << ballot.abcd;
+        if (ords.size() == kRows || i + 1 == ballots.size()) {
+            m_db.execute(sql, {m_cpid, m_cpbyid, intArray(ords), intArray(categories), textArray(marks)});
+            progress.step(int(ords.size()));
+            ords.clear();
+            categories.clear();
+            marks.clear();
+        }
+    }
 }
 
 void BallotStore::updateReceived(Database &db, int cpid)

@@ -100,6 +100,8 @@ private:
     void lockSheet() const;
     void insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress);
 
+    void insertRowsAsArrays(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress);
+
     Database &m_db;
     int m_cpid;
     int m_cpbyid;

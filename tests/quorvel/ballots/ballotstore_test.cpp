@@ -60,6 +60,20 @@ TEST_P(BallotStoreTest, NumbersFollowAppendReplaceInsertDeleteAndRenumber)
     EXPECT_EQ(base.ballots(), (QStringList{u"1:C:"_s, u"2:D:"_s, u"3:A:"_s}));
 }
 
+TEST_P(BallotStoreTest, AppendStoresAnyTextAsItIsInLongBatches)
+{
+    const QStringList odd{u"A\"B"_s, u"\\C,D"_s, u"{NULL}"_s, u"NULL"_s, u""_s, u"'; drop table tb_cp; --"_s};
+    std::vector<NewBallot> list = news(odd, std::nullopt);
+    for (int i = 0; i < 12000; ++i)
+        list.push_back({u"AB"_s, 1 + i % 4});
+    EXPECT_EQ(store.append(list, false, progress), 1);
+    const QStringList stored = base.ballots();
+    ASSERT_EQ(stored.size(), 12006);
+    for (int i = 0; i < odd.size(); ++i)
+        EXPECT_EQ(stored.at(i), u"%1:%2:"_s.arg(i + 1).arg(odd.at(i)));
+    EXPECT_EQ(stored.last(), u"12006:AB:4"_s);
+}
+
 TEST_P(BallotStoreTest, SaveRulesAndCounters)
 {
     // An automatic save of an unmarked ballot stores nothing; skipped numbers count as blank.
