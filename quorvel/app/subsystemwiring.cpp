@@ -1,11 +1,13 @@
 #include "subsystemwiring.h"
 
+#include "ballots/ui/tcpinputform.h"
 #include "core/apppaths.h"
 #include "database/datamodule.h"
 #include "database/ui/reinitialisation.h"
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
+#include "evaluation/ui/tcpdetailform.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "inspection/maintenancesetting.h"
 #include "inspection/ui/maintenancecommands.h"
@@ -113,6 +115,15 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
 }
 
+void wireBallotInput()
+{
+    TCpDetailForm::setItemHandler(QStringLiteral("得票录入"), [](TCpDetailForm &form) {
+        TCPInputForm input(form.database(), form.eventId(), &form);
+        input.exec();
+        form.refreshBallotLabels();
+    });
+}
+
 void wireInspections(TMainForm &mainForm, TDataM &data)
 {
     QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
@@ -161,6 +172,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
+    wireBallotInput();
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
 }
