@@ -131,7 +131,9 @@ BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QStrin
         stored.reset();
     }
     if (stored) {
-        if (stored->abcd == marks && stored->tbrlb == category)
+        // The sheet gives "*" for every unmarked position; a stored string that reads the same
+        // (shorter, or with the scanner's "#") is left as it is.
+        if (MarkString::reading(stored->abcd) == MarkString::reading(marks) && stored->tbrlb == category)
             return result;
         m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
     } else {

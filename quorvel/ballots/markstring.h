@@ -23,6 +23,17 @@ inline QString withoutTrailingStars(const QString &marks)
     return marks.left(end);
 }
 
+/// The string as its marks read: every character that is no grade becomes "*", trailing "*"
+/// dropped. Two strings with the same reading carry the same ballot.
+inline QString reading(const QString &marks)
+{
+    QString out = marks;
+    for (QChar &c : out)
+        if (!isGrade(c, true))
+            c = u'*';
+    return withoutTrailingStars(out);
+}
+
 /// True when no position carries a grade.
 inline bool isBlank(const QString &marks, bool extended = false)
 {

@@ -434,12 +434,13 @@ void TCPInputForm::copyQuickRange()
     const int to = m_quick->rangeTo();
     if (from > to)
         return;
-    runGuarded(this, [this, from, to] {
+    const QString marks = MarkString::fromTyped(m_quick->typedText(), extendedForm());
+    const int category = m_quick->chosenCategory();
+    runGuarded(this, [this, from, to, &marks, category] {
         // An edit of a ballot outside the range is kept; one inside is replaced by the copy.
         if (m_ord < from || m_ord > to)
             saveCurrent(BallotStore::SaveMode::Automatic);
-        m_store->copyToRange(from, to, MarkString::fromTyped(m_quick->typedText(), extendedForm()),
-                             m_quick->chosenCategory());
+        m_store->copyToRange(from, to, marks, category);
         m_changed = true;
         recount();
         loadBallot(to);

@@ -87,6 +87,8 @@ TEST_P(BallotStoreTest, SaveRulesAndCounters)
     // Saving what is stored writes nothing; a change edits the row.
     const qint64 id2 = store.load(2)->id;
     EXPECT_FALSE(store.save(2, id2, u"AB*"_s, 2, BallotStore::SaveMode::Automatic).written);
+    // The sheet gives "*" for every position: a stored string reading the same is kept.
+    EXPECT_FALSE(store.save(2, id2, u"AB****"_s, 2, BallotStore::SaveMode::Automatic).written);
     EXPECT_TRUE(store.save(2, id2, u"DD"_s, 2, BallotStore::SaveMode::Automatic).written);
     EXPECT_EQ(store.load(2)->id, id2);
 
