@@ -8,12 +8,15 @@
 #include "modalanswerer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,4 +174,32 @@ TEST_F(BallotInputUiTest, QuickEntryRangeCopiesIntoEveryBallot)
     quick->copyButton()->click();
     EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"3:BA:1"_s, u"4:BA:1"_s}));
     EXPECT_EQ(form.currentOrd(), 4);
+}
+
+TEST_F(BallotInputUiTest, ReadFileAppendsAfterTheLastBallotAndShowsIt)
+{
+    base.storeBallots({u"A"_s, u"B"_s});
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(u"in.txt"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("3CC\r\n6DD\r\n4AB*C\r\n");
+    file.close();
+
+    TCPInputForm form(base.db(), base.eventId());
+    form.show();
+    form.askImportFile = [&path](QWidget *, QString *chosen, BallotImportOptions *options) {
+        *chosen = path;
+        options->category = BallotImportOptions::FromFile;
+        options->categoryColumn = true;
+        options->invalidAsValid = false;
+        return true;
+    };
+    form.importFile();
+    EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:CC:3"_s, u"4:AB*C:4"_s}));
+    EXPECT_EQ(form.currentOrd(), 4);
+    EXPECT_EQ(form.sheetWidget()->marks(), u"AB*C**"_s);
+    EXPECT_EQ(form.sheetWidget()->category(), 4);
+    EXPECT_EQ(counter(form, u"类型3"_s), u"1"_s);
+    EXPECT_TRUE(form.dataChanged());
 }
