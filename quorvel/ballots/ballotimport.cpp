@@ -84,7 +84,12 @@ Result importFile(Database &db, BallotStore &store, const QString &path, const B
         result.outcome = Outcome::refused(error);
         return result;
     }
-    return importLines(db, store, lines, options, positions, progress);
+    BallotImportOptions lineOptions = options;
+    // A spreadsheet row read with a fixed category ends in a mark, not in a category to judge:
+    // every row is a valid ballot of that category.
+    if (!BallotFile::isTextFile(path) && options.category != BallotImportOptions::FromFile)
+        lineOptions.invalidAsValid = true;
+    return importLines(db, store, lines, lineOptions, positions, progress);
 }
 
 } // namespace quorvel::BallotImport

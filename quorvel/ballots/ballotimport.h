@@ -55,7 +55,9 @@ Result importLines(Database &db, BallotStore &store, const QStringList &lines, c
                    int positions, Progress &progress);
 
 /// Reads the file (text when its extension is exactly ".txt"/".TXT", otherwise a spreadsheet)
-/// and stores its lines. A database failure throws DbError after rolling back.
+/// and stores its lines. Spreadsheet rows read with a fixed category are all stored with it
+/// (they carry no category character to judge). A database failure throws DbError after
+/// rolling back.
 Result importFile(Database &db, BallotStore &store, const QString &path, const BallotImportOptions &options,
                   int positions, Progress &progress);
 

@@ -248,4 +248,24 @@ TEST_P(BallotFileDbTest, ImportAppendsOrReplacesAndAFailedFileStoresNothing)
     EXPECT_EQ(base.ballots().size(), 3);
 }
 
+TEST_P(BallotFileDbTest, SpreadsheetRowsTakeTheirCategoryFromTheColumnOrTheFixedOne)
+{
+    const QString sheet =
+        writeSheet(dir, u"in.xlsx"_s, {{u"2"_s, u"a"_s, u"b"_s}, {u"x"_s, u"D"_s, u""_s}, {u"3"_s, u""_s, u""_s}});
+    BallotImportOptions options;
+    options.category = BallotImportOptions::FromFile;
+    options.categoryColumn = true;
+    options.invalidAsValid = false;
+    BallotImport::Result result =
+        BallotImport::importFile(base.db(), base.store(), sheet, options, positions, progress);
+    ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
+    EXPECT_EQ(base.ballots(), (QStringList{u"1:AB:2"_s, u"2:D*:1"_s}));
+
+    // A fixed category: the column is no mark, and "做为无效票" drops no row.
+    options.category = 4;
+    options.replace = true;
+    result = BallotImport::importFile(base.db(), base.store(), sheet, options, positions, progress);
+    EXPECT_EQ(base.ballots(), (QStringList{u"1:AB:4"_s, u"2:D*:4"_s}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BallotFileDbTest, ::testing::ValuesIn(availableEngines()), engineName);
