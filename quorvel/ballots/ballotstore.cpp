@@ -77,6 +77,14 @@ std::optional<Ballot> BallotStore::load(int ord) const
     return Ballot{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()};
 }
 
+std::optional<Ballot> BallotStore::loadById(qint64 id) const
+{
+    QSqlQuery q = m_db.query(u"select id,ord,tbrlb,abcd from tb_CPInput where id=? and CPBYID=?"_s, {id, m_cpbyid});
+    if (!q.next())
+        return std::nullopt;
+    return Ballot{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()};
+}
+
 int BallotStore::maxOrd() const
 {
     return m_db.scalar(u"select max(ord) from tb_CPInput where CPBYID=?"_s, {m_cpbyid}).toInt();
@@ -124,11 +132,17 @@ BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QStrin
         return result;
     Transaction transaction(m_db);
     lockSheet();
-    std::optional<Ballot> stored = load(ord);
+    // The ballot loaded is edited by its key, wherever another computer's insert or delete has
+    // moved it. A number taken, or a ballot deleted, meanwhile gets a new number after the last,
+    // so that no one's ballot is overwritten.
+    std::optional<Ballot> stored = loadedId != 0 ? loadById(loadedId) : load(ord);
     if (stored && loadedId == 0) {
-        // Another computer stored this number after we loaded it: keep its ballot.
         result.ord = maxOrd() + 1;
         stored.reset();
+    } else if (stored) {
+        result.ord = stored->ord;
+    } else if (loadedId != 0) {
+        result.ord = maxOrd() + 1;
     }
     if (stored) {
         // The sheet gives "*" for every unmarked position; a stored string that reads the same

@@ -53,6 +53,8 @@ public:
 
     /// The stored ballot with that number, or nothing.
     std::optional<Ballot> load(int ord) const;
+    /// The stored ballot of that key on this sheet, or nothing.
+    std::optional<Ballot> loadById(qint64 id) const;
     /// The highest stored number; 0 without ballots.
     int maxOrd() const;
     BallotCounts count() const;
@@ -68,10 +70,11 @@ public:
         bool written = false;
         int ord = 0;
     };
-    /// Saves the marks and category of ballot `ord`. An automatic save of empty marks does
-    /// nothing; otherwise the stored row is changed where it differs, or a row is added. A
-    /// ballot that was not stored when loaded (`loadedId` 0) but whose number another computer
-    /// has taken meanwhile is stored after the sheet's last ballot rather than over that one.
+    /// Saves the marks and category of ballot `ord`, loaded as row `loadedId` (0 when it was not
+    /// stored). An automatic save of empty marks does nothing; otherwise the loaded row is
+    /// changed where it differs (by its key, so under whatever number it has now), or a row is
+    /// added. When another computer has taken the number, or deleted the loaded ballot,
+    /// meanwhile, the ballot is stored after the sheet's last one rather than over another.
     SaveResult save(int ord, qint64 loadedId, const QString &marks, int category, SaveMode mode);
 
     /// "当前位置插入新测评页": ballot `ord` and all after it move up by one.

@@ -302,7 +302,7 @@ bool TCPInputForm::saveCurrent(BallotStore::SaveMode mode)
     m_lastCategory = category;
     m_changed = true;
     if (saved.ord != m_ord) {
-        showInfo(this, u"第%1页已由其他用户录入，本页已保存为第%2页。"_s.arg(m_ord).arg(saved.ord));
+        showInfo(this, u"其他用户同时修改了本表的测评页，本页已保存为第%1页。"_s.arg(saved.ord));
         m_ord = saved.ord;
     }
     loadBallot(m_ord);

@@ -122,6 +122,13 @@ TEST_P(BallotStoreTest, PendingBallotWhoseNumberWasTakenIsStoredAfterTheLast)
     const BallotStore::SaveResult saved = store.save(2, 0, u"C"_s, 1, BallotStore::SaveMode::Automatic);
     EXPECT_EQ(saved.ord, 3);
     EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"2:B:2"_s, u"3:C:1"_s}));
+
+    // Ballot 3 is open here while another computer deletes ballot 1: the edit follows the
+    // ballot to its new number 2 instead of overwriting "B".
+    const qint64 id3 = store.load(3)->id;
+    BallotStore(*other, base.eventId(), base.sheets().value(0)).deleteAt(1);
+    EXPECT_EQ(store.save(3, id3, u"D"_s, 1, BallotStore::SaveMode::Automatic).ord, 2);
+    EXPECT_EQ(base.ballots(), (QStringList{u"1:B:2"_s, u"2:D:1"_s}));
 }
 
 TEST_P(BallotStoreTest, CopyToRangeEditsAndAppendsAndDeleteAllClears)
