@@ -8,6 +8,7 @@
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
 #include "evaluation/ui/tcpdetailform.h"
+#include "results/ui/resultwiring.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "inspection/maintenancesetting.h"
 #include "inspection/ui/maintenancecommands.h"
@@ -16,6 +17,7 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recommendation/ui/recommendationpage.h"
 #include "recognition/ui/recognisetofile.h"
 #include "rewards/rewardssetting.h"
 #include "rewards/ui/rewardsnavigation.h"
@@ -25,6 +27,11 @@
 #include "cadres/ui/cadrepage.h"
 #include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
+#include "core/ui/tmesbarform.h"
+#include "startup.h"
+#include "transfer/databaseinuse.h"
+#include "transfer/ui/transfercommands.h"
+#include "statistics/ui/statisticsitem.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,6 +39,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -131,6 +140,40 @@ void wireBallotInput()
     });
 }
 
+void wireRecommendation(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new RecommendationPage(data);
+    mainForm.setPage(MainPage::Recommendation, page);
+    mainForm.setGroupContent(NavigationGroup::Recommendation, page->navigationTree());
+    // The year nodes are brought up to date each time the group is entered.
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Recommendation)
+            page->activate();
+    });
+}
+
+// "得票/得分统计" of the event window.
+void wireStatistics()
+{
+    registerStatisticsItem();
+}
+
+void wireResults(TMainForm &mainForm, TDataM &data)
+{
+    registerResultPages();
+    QAction *settings = mainForm.action(MainCommand::ChartSettings);
+    settings->setEnabled(true);
+    QObject::connect(settings, &QAction::triggered, &mainForm,
+                     [&mainForm, &data] { openChartSettings(data.main(), &mainForm); });
+    if (auto *page = qobject_cast<EvaluationPage *>(mainForm.page(MainPage::Evaluation))) {
+        if (QAction *onPage = page->action(QStringLiteral("图形设置"))) {
+            onPage->setEnabled(true);
+            QObject::connect(onPage, &QAction::triggered, page,
+                             [page, &data] { openChartSettings(data.main(), page); });
+        }
+    }
+}
+
 void wireInspections(TMainForm &mainForm, TDataM &data)
 {
     QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
@@ -168,6 +211,43 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
         setMaintenanceCommandsShown(shown);
         show(shown);
     });
+}
+
+void wireTransfer(TMainForm &mainForm, TDataM &data)
+{
+    // Marks the database file as open here, so that a restore from the command line waits.
+    auto inUse = std::make_shared<std::unique_ptr<DatabaseInUse>>(std::make_unique<DatabaseInUse>(data.main()));
+
+    // The shared wait window, or none (tests that start no program).
+    const auto wait = []() -> Progress & {
+        static NullProgress none;
+        TMesBarForm *form = TMesBarForm::instance();
+        return form ? static_cast<Progress &>(*form) : none;
+    };
+
+    QAction *backup = mainForm.action(MainCommand::Backup);
+    backup->setEnabled(true);
+    QObject::connect(backup, &QAction::triggered, &mainForm,
+                     [&mainForm, &data, wait] { runBackup(&mainForm, data, TransferFileDialogs::standard(), wait()); });
+
+    QAction *restore = mainForm.action(MainCommand::Restore);
+    restore->setEnabled(true);
+    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse, wait] {
+        const auto closeDatabase = [&mainForm, &data, inUse] {
+            mainForm.closeDatabaseViews();
+            data.closeAll();
+            inUse->reset();
+        };
+        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), wait(), closeDatabase)) {
+            mainForm.closeWithoutQuestion();
+            restartProgram();
+        }
+    });
+
+    QAction *import = mainForm.action(MainCommand::ImportInspections);
+    import->setEnabled(true);
+    QObject::connect(import, &QAction::triggered, &mainForm,
+                     [&mainForm, &data, wait] { runImport(&mainForm, data, TransferFileDialogs::standard(), wait()); });
 }
 
 void wireRecognition(TMainForm &mainForm)
@@ -224,10 +304,14 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
     wireBallotInput();
+    wireStatistics();
+    wireResults(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
     wireRewards(mainForm, data);
     wireRecognition(mainForm);
+    wireTransfer(mainForm, data);
+    wireRecommendation(mainForm, data);
 }
 
 } // namespace quorvel
