@@ -135,6 +135,12 @@ void wireBallotInput()
 {
     TCpDetailForm::setItemHandler(QStringLiteral("得票录入"), [](TCpDetailForm &form) {
         TCPInputForm input(form.database(), form.eventId(), &form);
+        input.cardReaderMenu()->addAction(QStringLiteral("识别答题卡…"), &input, [&input] {
+            const QString lines =
+                recogniseToLinesFile(&input, QDir(AppPaths::tempFolder()).filePath(QStringLiteral("识别结果.txt")));
+            if (!lines.isEmpty())
+                input.importFileFrom(lines);
+        });
         input.exec();
         form.refreshBallotLabels();
     });

@@ -59,6 +59,8 @@ Progress &waitWindow()
 bool runImportDialog(QWidget *parent, QString *path, BallotImportOptions *options)
 {
     TReadJdkForm form(parent);
+    if (!path->isEmpty())
+        form.setFilePath(*path);
     if (form.exec() != QDialog::Accepted)
         return false;
     *path = form.filePath();
@@ -449,10 +451,15 @@ void TCPInputForm::copyQuickRange()
 
 void TCPInputForm::importFile()
 {
+    importFileFrom({});
+}
+
+void TCPInputForm::importFileFrom(const QString &proposedPath)
+{
     if (!m_store)
         return;
     runGuarded(this, [this] { saveCurrent(BallotStore::SaveMode::Automatic); });
-    QString path;
+    QString path = proposedPath;
     BallotImportOptions options;
     if (!askImportFile(this, &path, &options))
         return;

@@ -55,7 +55,8 @@ public:
     /// original captions) and "<无填表人类别>".
     QLabel *counter(const QString &caption) const;
 
-    /// The dialog "读入文件" runs; tests replace it to answer without a user.
+    /// The dialog "读入文件" runs (with `*path` proposed when it is not empty); tests replace it to
+    /// answer without a user.
     std::function<bool(QWidget *parent, QString *path, BallotImportOptions *options)> askImportFile;
 
 public Q_SLOTS:
@@ -70,6 +71,8 @@ public Q_SLOTS:
     void cleanUpBallots();
     void openQuickInput();
     void importFile();
+    /// "读入文件" with the file already chosen (lines written by the sheet recognition).
+    void importFileFrom(const QString &proposedPath);
     void pasteLines();
     void exportBallots();
     void printSheet();

@@ -12,6 +12,9 @@
 
 #include <QTemporaryDir>
 
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -48,10 +51,13 @@ TEST(BallotWiring, TheEventWindowsInputItemOpensTheInputWindow)
     wireSubsystems(mainForm, data, false);
     TCpDetailForm window(data, saved.eventId);
     int seenSheet = -1;
+    QStringList cardReaderCommands;
     test::ModalAnswerer answerer;
-    answerer.onDialog = [&seenSheet](QDialog *dialog) {
+    answerer.onDialog = [&seenSheet, &cardReaderCommands](QDialog *dialog) {
         if (auto *input = qobject_cast<TCPInputForm *>(dialog)) {
             seenSheet = input->currentSheet();
+            for (const QAction *action : input->cardReaderMenu()->actions())
+                cardReaderCommands << action->text();
             input->accept();
         } else {
             dialog->reject();
@@ -59,6 +65,9 @@ TEST(BallotWiring, TheEventWindowsInputItemOpensTheInputWindow)
     };
     window.openItem(QStringLiteral("得票录入"));
     EXPECT_EQ(seenSheet, sheet);
+    // The sheet recognition is offered beside the card reader's file and paste.
+    EXPECT_EQ(cardReaderCommands,
+              QStringList({QStringLiteral("读入文件"), QStringLiteral("粘贴录入"), QStringLiteral("识别答题卡…")}));
     EXPECT_EQ(db.scalar(QStringLiteral("select RevP from tb_cpby where cpbyid=?"), {sheet}).toInt(), 1);
 
     TCpDetailForm::setItemHandler(QStringLiteral("得票录入"), {});
