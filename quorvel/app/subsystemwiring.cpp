@@ -1,11 +1,13 @@
 #include "subsystemwiring.h"
 
+#include "ballots/ui/tcpinputform.h"
 #include "core/apppaths.h"
 #include "database/datamodule.h"
 #include "database/ui/reinitialisation.h"
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
+#include "evaluation/ui/tcpdetailform.h"
 #include "results/ui/resultwiring.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "inspection/maintenancesetting.h"
@@ -127,6 +129,21 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
             page->openIfNotYet();
     });
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
+}
+
+void wireBallotInput()
+{
+    TCpDetailForm::setItemHandler(QStringLiteral("得票录入"), [](TCpDetailForm &form) {
+        TCPInputForm input(form.database(), form.eventId(), &form);
+        input.cardReaderMenu()->addAction(QStringLiteral("识别答题卡…"), &input, [&input] {
+            const QString lines =
+                recogniseToLinesFile(&input, QDir(AppPaths::tempFolder()).filePath(QStringLiteral("识别结果.txt")));
+            if (!lines.isEmpty())
+                input.importFileFrom(lines);
+        });
+        input.exec();
+        form.refreshBallotLabels();
+    });
 }
 
 void wireRecommendation(TMainForm &mainForm, TDataM &data)
@@ -292,6 +309,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireCadreSpreadsheets(mainForm, data);
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
+    wireBallotInput();
     wireStatistics();
     wireResults(mainForm, data);
     wireInspections(mainForm, data);

@@ -267,6 +267,12 @@ void TCpDetailForm::fillFormChooser()
 
 void TCpDetailForm::refreshBallotLabels()
 {
+    if (m_event.id != 0) {
+        if (const std::optional<CpEvent> stored = loadEvent(m_db, m_event.id)) {
+            m_event.validP = stored->validP;
+            m_event.UnValidP = stored->UnValidP;
+        }
+    }
     m_validLabel->setText(m_event.validP != 0 ? QString::number(m_event.validP) : u"（按录入数统计）"_s);
     m_invalidLabel->setText(m_event.validP != 0 ? QString::number(m_event.UnValidP) : u"（收回票数-有效票数）"_s);
 }

@@ -61,6 +61,8 @@ public:
     TDataM &data() const { return m_data; }
     Database &database() const { return m_db; }
     const CpEvent &event() const { return m_event; }
+    /// Reads the event's ballot counts again and shows them (after ballots were entered).
+    void refreshBallotLabels();
     /// Announces that the event's stored results changed (a statistics run), for open pages.
     void notifyResultsChanged() { Q_EMIT resultsChanged(); }
     /// Takes a unit as the event's department (what a click in the pop-up tree does).
@@ -108,7 +110,6 @@ private:
     void fillGrid(const std::vector<Evaluatee> &list);
     void appendToGrid(const std::vector<Evaluatee> &added);
     void fillFormChooser();
-    void refreshBallotLabels();
     void moveRow(int by);
     int sheetSize() const;
     void navigationClicked(QTreeWidgetItem *item);

@@ -1,0 +1,319 @@
+#include "ballotstore.h"
+
+#include "core/progress.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "markstring.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace quorvel {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QVariant nullInt()
+{
+    return QVariant(QMetaType::fromType<int>());
+}
+
+// Rows per insert statement: short on SQLite, which looks bound values up in a list; long on a
+// server, to spare round trips. Both stay far below every engine's parameter limit.
+int rowsPerStatement(DbEngine engine)
+{
+    return engine == DbEngine::Sqlite ? 50 : 400;
+}
+
+QString insertStatement(int rows)
+{
+    QString sql = u"insert into tb_CPInput (CPID,CPBYID,ord,tbrlb,abcd) values "_s;
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? u"(?,?,?,?,?)"_s : u",(?,?,?,?,?)"_s;
+    return sql;
+}
+
+// A PostgreSQL array literal of texts, each quoted with its quotes and backslashes escaped; the
+// literal is one bound value, so nothing in it reaches the statement's text.
+QString textArray(const QStringList &texts)
+{
+    QString literal = u"{"_s;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString t = texts.at(i);
+        t.replace(u"\\"_s, u"\\\\"_s);
+        t.replace(u"\""_s, u"\\\""_s);
+        literal += (i == 0 ? u"\""_s : u",\""_s) + t + u'"';
+    }
+    return literal + u'}';
+}
+
+QString intArray(const QStringList &numbers)
+{
+    return u'{' + numbers.join(u',') + u'}';
+}
+
+struct FinishProgress
+{
+    Progress &progress;
+    ~FinishProgress() { progress.finish(); }
+};
+
+} // namespace
+
+BallotStore::BallotStore(Database &db, int cpid, int cpbyid)
+    : m_db(db)
+    , m_cpid(cpid)
+    , m_cpbyid(cpbyid)
+{
+}
+
+std::optional<Ballot> BallotStore::load(int ord) const
+{
+    QSqlQuery q =
+        m_db.query(u"select id,ord,tbrlb,abcd from tb_CPInput where CPBYID=? and ord=? order by id"_s, {m_cpbyid, ord});
+    if (!q.next())
+        return std::nullopt;
+    return Ballot{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()};
+}
+
+std::optional<Ballot> BallotStore::loadById(qint64 id) const
+{
+    QSqlQuery q = m_db.query(u"select id,ord,tbrlb,abcd from tb_CPInput where id=? and CPBYID=?"_s, {id, m_cpbyid});
+    if (!q.next())
+        return std::nullopt;
+    return Ballot{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()};
+}
+
+int BallotStore::maxOrd() const
+{
+    return m_db.scalar(u"select max(ord) from tb_CPInput where CPBYID=?"_s, {m_cpbyid}).toInt();
+}
+
+BallotCounts BallotStore::count() const
+{
+    BallotCounts counts;
+    QSqlQuery q =
+        m_db.query(u"select tbrlb,count(id) as tNum from tb_CPInput where CPBYID=? group by tbrlb"_s, {m_cpbyid});
+    while (q.next()) {
+        const int category = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        const int n = q.value(1).toInt();
+        if (category >= 1 && category <= 4)
+            counts.perCategory[category - 1] = n;
+        else
+            counts.withoutCategory = counts.withoutCategory.value_or(0) + n;
+    }
+    QSqlQuery totals =
+        m_db.query(u"select max(ord) as mord,count(ord) as cord from tb_CPInput where CPBYID=?"_s, {m_cpbyid});
+    if (totals.next() && !totals.value(0).isNull()) {
+        counts.total = totals.value(0).toInt();
+        counts.nonBlank = totals.value(1).toInt();
+        counts.blank = *counts.total - *counts.nonBlank;
+    }
+    return counts;
+}
+
+bool BallotStore::needsBlankQuestion(const QString &marks, SaveMode mode)
+{
+    return marks.isEmpty() && mode == SaveMode::Explicit;
+}
+
+void BallotStore::lockSheet() const
+{
+    // A no-op update takes the sheet row's write lock on both engines (SQLite: the database's);
+    // it is held to the end of the transaction, so the next appender waits for our numbers.
+    m_db.execute(u"update tb_cpby set RevP=RevP where cpbyid=?"_s, {m_cpbyid});
+}
+
+BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QString &marks, int category, SaveMode mode)
+{
+    SaveResult result{false, ord};
+    if (marks.isEmpty() && mode == SaveMode::Automatic)
+        return result;
+    Transaction transaction(m_db);
+    lockSheet();
+    // The ballot loaded is edited by its key, wherever another computer's insert or delete has
+    // moved it. A number taken, or a ballot deleted, meanwhile gets a new number after the last,
+    // so that no one's ballot is overwritten.
+    std::optional<Ballot> stored = loadedId != 0 ? loadById(loadedId) : load(ord);
+    if (stored && loadedId == 0) {
+        result.ord = maxOrd() + 1;
+        stored.reset();
+    } else if (stored) {
+        result.ord = stored->ord;
+    } else if (loadedId != 0) {
+        result.ord = maxOrd() + 1;
+    }
+    if (stored) {
+        // The sheet gives "*" for every unmarked position; a stored string that reads the same
+        // (shorter, or with the scanner's "#") is left as it is.
+        if (MarkString::reading(stored->abcd) == MarkString::reading(marks) && stored->tbrlb == category)
+            return result;
+        m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
+    } else {
+        m_db.execute(insertStatement(1), {m_cpid, m_cpbyid, result.ord, category, marks});
+    }
+    transaction.commit();
+    result.written = true;
+    return result;
+}
+
+void BallotStore::insertAt(int ord)
+{
+    Transaction transaction(m_db);
+    lockSheet();
+    m_db.execute(u"update tb_CPInput set ord=ord+1 where CPBYID=? and ord>=?"_s, {m_cpbyid, ord});
+    transaction.commit();
+}
+
+void BallotStore::deleteAt(int ord)
+{
+    Transaction transaction(m_db);
+    lockSheet();
+    m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=? and ord=?"_s, {m_cpbyid, ord});
+    m_db.execute(u"update tb_CPInput set ord=ord-1 where CPBYID=? and ord>?"_s, {m_cpbyid, ord});
+    transaction.commit();
+}
+
+void BallotStore::deleteAll(bool wholeEvent)
+{
+    Transaction transaction(m_db);
+    lockSheet();
+    if (wholeEvent)
+        m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPID=?"_s, {m_cpid});
+    else
+        m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=?"_s, {m_cpbyid});
+    transaction.commit();
+}
+
+int BallotStore::renumber()
+{
+    Transaction transaction(m_db);
+    lockSheet();
+    std::vector<std::pair<qint64, int>> rows;
+    QSqlQuery q = m_db.query(u"select id,ord from tb_CPInput where CPBYID=? order by ord,id"_s, {m_cpbyid});
+    while (q.next())
+        rows.emplace_back(q.value(0).toLongLong(), q.value(1).toInt());
+    int next = 0;
+    for (const auto &[id, ord] : rows) {
+        ++next;
+        if (ord != next)
+            m_db.execute(u"update tb_CPInput set ord=? where id=?"_s, {next, id});
+    }
+    transaction.commit();
+    return next;
+}
+
+void BallotStore::copyToRange(int from, int to, const QString &marks, int category)
+{
+    if (from > to || from < 1)
+        return;
+    Transaction transaction(m_db);
+    lockSheet();
+    for (int ord = from; ord <= to; ++ord) {
+        if (const auto stored = load(ord))
+            m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
+        else
+            m_db.execute(insertStatement(1), {m_cpid, m_cpbyid, ord, category, marks});
+    }
+    transaction.commit();
+}
+
+int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Progress &progress)
+{
+    FinishProgress finish{progress};
+    if (ballots.empty())
+        return 0;
+    // The prepared statement outlives the transaction, so that a server releases it after a
+    // rollback rather than inside a failed transaction.
+    QSqlQuery batch(m_db.handle());
+    Transaction transaction(m_db);
+    lockSheet();
+    int first = 1;
+    if (replace)
+        m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=?"_s, {m_cpbyid});
+    else
+        first = maxOrd() + 1;
+    insertRows(batch, ballots, first, progress);
+    transaction.commit();
+    return first;
+}
+
+void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
+{
+    progress.start(u"正在载入机读卡数据，请等待..."_s, int(ballots.size()));
+    if (m_db.engine() == DbEngine::Postgres) {
+        insertRowsAsArrays(ballots, firstOrd, progress);
+        return;
+    }
+    const int batchRows = rowsPerStatement(m_db.engine());
+    // One statement prepared once for the full batches; the rest goes through a shorter one.
+    bool prepared = false;
+    QVariantList values;
+    values.reserve(batchRows * 5);
+    const auto flush = [&](bool full) {
+        if (!full) {
+            if (!values.isEmpty())
+                m_db.execute(insertStatement(int(values.size() / 5)), values);
+            values.clear();
+            return;
+        }
+        if (!prepared) {
+            if (!batch.prepare(insertStatement(batchRows)))
+                throw DbError(batch.lastError().text(), insertStatement(batchRows));
+            prepared = true;
+        }
+        for (qsizetype i = 0; i < values.size(); ++i)
+            batch.bindValue(int(i), values.at(i));
+        if (!batch.exec())
+            throw DbError(batch.lastError().text(), insertStatement(batchRows));
+        values.clear();
+    };
+    int ord = firstOrd;
+    for (const NewBallot &ballot : ballots) {
+        values << m_cpid << m_cpbyid << ord++ << (ballot.tbrlb ? QVariant(*ballot.tbrlb) : nullInt())
+               << (ballot.abcd.isNull() ? u""_s : ballot.abcd);
+        if (values.size() == batchRows * 5)
+            flush(true);
+        progress.step();
+    }
+    flush(false);
+}
+
+void BallotStore::insertRowsAsArrays(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
+{
+    // A server takes a few array values per statement far faster than thousands of bound rows.
+    constexpr int kRows = 5000;
+    const QString sql = u"insert into tb_CPInput (CPID,CPBYID,ord,tbrlb,abcd) "
+                        u"select ?,?,t.ord,t.tbrlb,t.abcd from unnest(cast(? as integer[]),cast(? as integer[]),"
+                        u"cast(? as text[])) as t(ord,tbrlb,abcd)"_s;
+    QStringList ords, categories, marks;
+    int ord = firstOrd;
+    for (size_t i = 0; i < ballots.size(); ++i) {
+        const NewBallot &ballot = ballots[i];
+        ords << QString::number(ord++);
+        categories << (ballot.tbrlb ? QString::number(*ballot.tbrlb) : u"NULL"_s);
+        marks << ballot.abcd;
+        if (ords.size() == kRows || i + 1 == ballots.size()) {
+            m_db.execute(sql, {m_cpid, m_cpbyid, intArray(ords), intArray(categories), textArray(marks)});
+            progress.step(int(ords.size()));
+            ords.clear();
+            categories.clear();
+            marks.clear();
+        }
+    }
+}
+
+void BallotStore::updateReceived(Database &db, int cpid)
+{
+    Transaction transaction(db);
+    std::vector<std::pair<int, int>> counts;
+    QSqlQuery q = db.query(u"select count(id) as cid,cpbyid from tb_CPInput where CPID=? group by cpbyid"_s, {cpid});
+    while (q.next())
+        counts.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+    for (const auto &[cid, sheet] : counts)
+        db.execute(u"update tb_cpby set RevP=? where cpid=? and cpbyid=?"_s, {cid, cpid, sheet});
+    transaction.commit();
+}
+
+} // namespace quorvel
