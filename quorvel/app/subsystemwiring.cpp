@@ -14,6 +14,10 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recognition/ui/recognisetofile.h"
+#include "rewards/rewardssetting.h"
+#include "rewards/ui/rewardsnavigation.h"
+#include "rewards/ui/rewardspage.h"
 #include "cadres/spreadsheet/ui/exportcadregrid.h"
 #include "cadres/spreadsheet/ui/texcelform.h"
 #include "cadres/ui/cadrepage.h"
@@ -22,7 +26,10 @@
 #include "statistics/ui/statisticsitem.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace quorvel {
@@ -159,6 +166,50 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
     });
 }
 
+void wireRecognition(TMainForm &mainForm)
+{
+    auto *page = qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire));
+    QAction *scanner = page ? page->action(QStringLiteral("启用扫描仪识别")) : nullptr;
+    if (!scanner)
+        return;
+    // The button still starts the outside program; its menu offers reading the scans here.
+    auto *menu = new QMenu(page);
+    menu->addAction(QStringLiteral("识别答题卡…"), page, [page] {
+        const QString lines =
+            recogniseToLinesFile(page, QDir(AppPaths::tempFolder()).filePath(QStringLiteral("识别结果.txt")));
+        if (!lines.isEmpty())
+            page->importAnswersFrom(lines);
+    });
+    menu->addAction(QStringLiteral("启动外部识别程序"), page, &QuestionnairePage::startScanner);
+    scanner->setMenu(menu);
+    if (auto *button = qobject_cast<QToolButton *>(page->toolBar()->widgetForAction(scanner)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void wireRewards(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new RewardsPage(data.main(), data.cadreSource());
+    mainForm.setPage(MainPage::Rewards, page);
+    mainForm.setGroupContent(NavigationGroup::Rewards, page->navigation());
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Rewards)
+            page->enterPage();
+    });
+
+    // The group stays out of the bar unless "显示奖惩管理" is ticked.
+    QMenu *tools = mainForm.menu(MainMenu::Tools);
+    if (!tools)
+        return;
+    QAction *toggle = tools->addAction(QStringLiteral("显示奖惩管理"));
+    toggle->setCheckable(true);
+    toggle->setChecked(rewardsGroupShown());
+    mainForm.setGroupShown(NavigationGroup::Rewards, toggle->isChecked());
+    QObject::connect(toggle, &QAction::toggled, &mainForm, [&mainForm](bool shown) {
+        setRewardsGroupShown(shown);
+        mainForm.setGroupShown(NavigationGroup::Rewards, shown);
+    });
+}
+
 } // namespace
 
 void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
@@ -171,6 +222,8 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireStatistics();
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
+    wireRewards(mainForm, data);
+    wireRecognition(mainForm);
 }
 
 } // namespace quorvel

@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -271,12 +272,19 @@ void QuestionnairePage::startScanner()
 
 void QuestionnairePage::importAnswers()
 {
-    guarded([this] {
+    importAnswersFrom(QString());
+}
+
+void QuestionnairePage::importAnswersFrom(const QString &file)
+{
+    guarded([this, &file] {
         if (m_wjid <= 0) {
             inform(QStringLiteral("请先新建问卷。"));
             return;
         }
         TImportForm dialog(this);
+        if (!file.isEmpty())
+            dialog.fileEdit()->setText(file);
         if (!runDialog(dialog))
             return;
         const AnswerImport::Result result = AnswerImport::run(m_db, dialog.request(m_wjid), progress());

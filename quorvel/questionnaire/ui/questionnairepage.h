@@ -61,6 +61,8 @@ public Q_SLOTS:
     void newQuestionnaire();
     void startScanner();
     void importAnswers();
+    /// "数据导入" with the file already chosen (lines read from scans by another tool).
+    void importAnswersFrom(const QString &file);
     void filterAnswers();
     void closeFilter();
     void exportGrid();

@@ -7,7 +7,8 @@ namespace quorvel {
 /// The pages of the main window's page stack. pageKey() gives each its stored key.
 enum class MainPage { Home, Targets, Forms, Evaluation, Questionnaire, Recommendation, Rewards };
 
-/// The navigation groups in their order; Rewards and Analysis are never shown in the bar.
+/// The navigation groups in their order; Analysis is never shown in the bar, Rewards only when
+/// the setting "显示奖惩管理" is on.
 enum class NavigationGroup { Targets, Forms, Evaluation, Questionnaire, Rewards, Analysis, Recommendation };
 
 /// The menus of the menu bar.

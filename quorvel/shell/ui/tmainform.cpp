@@ -280,7 +280,7 @@ MainPage TMainForm::currentPage() const
 
 void TMainForm::setGroupContent(NavigationGroup group, QWidget *content)
 {
-    if (neverShown(group)) {
+    if (!m_shownGroups.contains(group)) {
         if (QWidget *old = m_hiddenGroups.value(group))
             old->deleteLater();
         content->setParent(this);
@@ -299,6 +299,49 @@ void TMainForm::setGroupContent(NavigationGroup group, QWidget *content)
     if (current)
         m_navigation->setCurrentIndex(i);
     m_navigation->blockSignals(false);
+}
+
+bool TMainForm::groupShown(NavigationGroup group) const
+{
+    return m_shownGroups.contains(group);
+}
+
+void TMainForm::setGroupShown(NavigationGroup group, bool shown)
+{
+    if (group != NavigationGroup::Rewards || shown == groupShown(group))
+        return;
+    if (shown) {
+        // The groups keep the order of kAllGroups.
+        int position = 0;
+        for (NavigationGroup g : kAllGroups) {
+            if (g == group)
+                break;
+            if (m_shownGroups.contains(g))
+                ++position;
+        }
+        QWidget *content = m_hiddenGroups.take(group);
+        if (!content)
+            content = new QWidget;
+        m_navigation->blockSignals(true);
+        m_shownGroups.insert(position, group);
+        m_navigation->insertItem(position, content, groupCaption(group));
+        content->show();
+        m_navigation->blockSignals(false);
+        return;
+    }
+    const int i = m_shownGroups.indexOf(group);
+    if (m_navigation->currentIndex() == i)
+        m_navigation->setCurrentIndex(i == 0 ? 1 : 0);
+    m_navigation->blockSignals(true);
+    QWidget *content = m_navigation->widget(i);
+    m_navigation->removeItem(i);
+    m_shownGroups.removeAt(i);
+    content->setParent(this);
+    content->hide();
+    m_hiddenGroups.insert(group, content);
+    m_navigation->blockSignals(false);
+    if (currentPage() == pageOfGroup(group))
+        showPage(pageOfGroup(activeGroup()));
 }
 
 void TMainForm::activateGroup(NavigationGroup group)

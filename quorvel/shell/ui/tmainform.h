@@ -44,6 +44,10 @@ public:
 
     /// Puts the content of a navigation group; the invisible groups keep theirs unseen.
     void setGroupContent(NavigationGroup group, QWidget *content);
+    /// Shows or hides an optional group of the bar ("奖惩管理"); its content is kept while it is
+    /// hidden. The other groups keep their fixed visibility.
+    void setGroupShown(NavigationGroup group, bool shown);
+    bool groupShown(NavigationGroup group) const;
     /// Makes a group active; when that changes the active group, the group change runs.
     void activateGroup(NavigationGroup group);
     NavigationGroup activeGroup() const;

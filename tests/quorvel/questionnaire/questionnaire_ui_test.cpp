@@ -277,3 +277,24 @@ TEST_F(QuestionnaireUiTest, PageAsksForAQuestionnaireFirstAndNamesAScannerThatDo
     EXPECT_TRUE(messages.last().contains(QStringLiteral("/nonexistent/Optivane.exe")));
     setRegistryFile(QString());
 }
+
+TEST_F(QuestionnaireUiTest, ImportOfRecognisedLinesOpensWithTheirFileChosen)
+{
+    const int wjid = data.addQuestionnaire({3, 4}, 2, QStringLiteral("扫描问卷"));
+    QuestionnairePage page(db);
+    QStringList messages;
+    page.inform = [&messages](const QString &text) { messages << text; };
+    const QString lines = data.writeText(u"识别结果.txt"_s, u"A$B\nC$#\n"_s);
+    QString offered;
+    page.runDialog = [&offered](QDialog &dialog) {
+        auto *import = qobject_cast<TImportForm *>(&dialog);
+        if (import)
+            offered = import->fileEdit()->text();
+        return import != nullptr;
+    };
+    page.enterPage();
+    page.importAnswersFrom(lines);
+    EXPECT_EQ(offered, lines);
+    EXPECT_EQ(messages.value(0), QStringLiteral("导入完成!"));
+    EXPECT_EQ(importedSheetCount(db, wjid), 2);
+}
