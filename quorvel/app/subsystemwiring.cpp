@@ -14,6 +14,7 @@
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairelist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recommendation/ui/recommendationpage.h"
 #include "recognition/ui/recognisetofile.h"
 #include "rewards/rewardssetting.h"
 #include "rewards/ui/rewardsnavigation.h"
@@ -24,6 +25,10 @@
 #include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
 #include "statistics/ui/statisticsitem.h"
+#include "core/ui/tmesbarform.h"
+#include "startup.h"
+#include "transfer/databaseinuse.h"
+#include "transfer/ui/transfercommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -127,6 +134,18 @@ void wireStatistics()
     registerStatisticsItem();
 }
 
+void wireRecommendation(TMainForm &mainForm, TDataM &data)
+{
+    auto *page = new RecommendationPage(data);
+    mainForm.setPage(MainPage::Recommendation, page);
+    mainForm.setGroupContent(NavigationGroup::Recommendation, page->navigationTree());
+    // The year nodes are brought up to date each time the group is entered.
+    QObject::connect(&mainForm, &TMainForm::groupActivated, page, [page](NavigationGroup group) {
+        if (group == NavigationGroup::Recommendation)
+            page->activate();
+    });
+}
+
 void wireInspections(TMainForm &mainForm, TDataM &data)
 {
     QAction *exportAction = mainForm.action(MainCommand::ExportInspections);
@@ -164,6 +183,43 @@ void wireInspections(TMainForm &mainForm, TDataM &data)
         setMaintenanceCommandsShown(shown);
         show(shown);
     });
+}
+
+void wireTransfer(TMainForm &mainForm, TDataM &data)
+{
+    // Marks the database file as open here, so that a restore from the command line waits.
+    auto inUse = std::make_shared<std::unique_ptr<DatabaseInUse>>(std::make_unique<DatabaseInUse>(data.main()));
+
+    // The shared wait window, or none (tests that start no program).
+    const auto wait = []() -> Progress & {
+        static NullProgress none;
+        TMesBarForm *form = TMesBarForm::instance();
+        return form ? static_cast<Progress &>(*form) : none;
+    };
+
+    QAction *backup = mainForm.action(MainCommand::Backup);
+    backup->setEnabled(true);
+    QObject::connect(backup, &QAction::triggered, &mainForm,
+                     [&mainForm, &data, wait] { runBackup(&mainForm, data, TransferFileDialogs::standard(), wait()); });
+
+    QAction *restore = mainForm.action(MainCommand::Restore);
+    restore->setEnabled(true);
+    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse, wait] {
+        const auto closeDatabase = [&mainForm, &data, inUse] {
+            mainForm.closeDatabaseViews();
+            data.closeAll();
+            inUse->reset();
+        };
+        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), wait(), closeDatabase)) {
+            mainForm.closeWithoutQuestion();
+            restartProgram();
+        }
+    });
+
+    QAction *import = mainForm.action(MainCommand::ImportInspections);
+    import->setEnabled(true);
+    QObject::connect(import, &QAction::triggered, &mainForm,
+                     [&mainForm, &data, wait] { runImport(&mainForm, data, TransferFileDialogs::standard(), wait()); });
 }
 
 void wireRecognition(TMainForm &mainForm)
@@ -224,6 +280,8 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireQuestionnaires(mainForm, data);
     wireRewards(mainForm, data);
     wireRecognition(mainForm);
+    wireTransfer(mainForm, data);
+    wireRecommendation(mainForm, data);
 }
 
 } // namespace quorvel

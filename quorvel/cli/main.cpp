@@ -50,6 +50,11 @@ int main(int argc, char **argv)
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
+    // The application takes its own options (such as "-style") out of argv; the commands have
+    // options of those names too (recommend-result --style), so they read the words as given.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
@@ -60,7 +65,7 @@ int main(int argc, char **argv)
     }
 
     CliContext context;
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = given;
     QString commandName;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();

@@ -6,6 +6,7 @@
 #include "forms/ui/cpbdesignpage.h"
 #include "forms/ui/cpbformlist.h"
 #include "questionnaire/ui/questionnairepage.h"
+#include "recommendation/ui/recommendationpage.h"
 #include "cadres/ui/cadrepage.h"
 #include "shell/ui/tmainform.h"
 
@@ -62,14 +63,14 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
 
     EXPECT_NE(qobject_cast<CpbDesignPage *>(mainForm.page(MainPage::Forms)), nullptr);
     ASSERT_NE(mainForm.cadrePage(), nullptr);
-    for (MainCommand command : {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade})
+    for (MainCommand command : {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade,
+                                MainCommand::Backup, MainCommand::Restore, MainCommand::ImportInspections})
         EXPECT_TRUE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
-    for (MainCommand command : {MainCommand::Backup, MainCommand::Restore, MainCommand::ImportInspections})
-        EXPECT_FALSE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
     EXPECT_TRUE(mainForm.cadrePage()->importAction()->isEnabled());
     EXPECT_TRUE(mainForm.cadrePage()->exportAction()->isEnabled());
 
     EXPECT_NE(qobject_cast<QuestionnairePage *>(mainForm.page(MainPage::Questionnaire)), nullptr);
+    EXPECT_NE(qobject_cast<RecommendationPage *>(mainForm.page(MainPage::Recommendation)), nullptr);
     mainForm.show();
     struct Visit
     {

@@ -1,0 +1,99 @@
+#include "core/progress.h"
+#include "database/connectionsettings.h"
+#include "database/database.h"
+#include "database/schema/schemacreator.h"
+#include "inspection/inspectionexport.h"
+#include "transfer/filebackup.h"
+#include "transfer/inspectionimport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace quorvel;
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<Database> newDatabase(const QString &file, QString *error)
+{
+    QFile(file).open(QIODevice::WriteOnly);
+    auto db = Database::open(ConnectionSettings::sqlite(file), error);
+    if (db)
+        createSchema(*db);
+    return db;
+}
+
+// Five inspections, each with one evaluation of `evaluatees` persons: six result rows per person
+// and one ballot per ten persons.
+void fill(Database &db, int evaluatees)
+{
+    Transaction tx(db);
+    const qint64 form = db.insert(u"tb_cpb"_s, {u"name"_s}, {u"基准表"_s}, u"id"_s);
+    for (int k = 0; k < 5; ++k) {
+        const qint64 inspection = db.insert(u"tb_khManage"_s, {u"khName"_s}, {u"考察%1"_s.arg(k)}, u"id"_s);
+        const qint64 event = db.insert(u"tb_cp"_s, {u"cpmc"_s, u"khID"_s, u"cpbId"_s, u"khmethod"_s},
+                                       {u"测评"_s, inspection, form, 1}, u"id"_s);
+        const qint64 sheet = db.insert(u"tb_cpby"_s, {u"cpid"_s}, {event}, u"cpbyid"_s);
+        for (int p = 0; p < evaluatees; ++p) {
+            const qint64 person = db.insert(u"tb_khDetail"_s, {u"khID"_s, u"dxName"_s, u"ord"_s},
+                                            {inspection, u"对象%1"_s.arg(p), p + 1}, u"id"_s);
+            for (int tbr = 0; tbr <= 5; ++tbr)
+                db.execute(u"insert into tb_CPS (CPID, DXID, tbr) values (?, ?, ?)"_s, {event, person, tbr});
+            if (p % 10 == 0)
+                db.execute(u"insert into tb_CPInput (CPID, CPBYID, abcd) values (?, ?, 'ABCD')"_s, {event, sheet});
+        }
+    }
+    tx.commit();
+}
+
+// Imports an export file of five inspections with state.range(0) evaluatees each into an SQLite
+// database, once per iteration (each import adds them again under new keys).
+void BM_ImportInspections(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto source = newDatabase(dir.filePath(u"source.db"_s), &error);
+    auto target = source ? newDatabase(dir.filePath(u"target.db"_s), &error) : nullptr;
+    if (!target) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    fill(*source, int(state.range(0)));
+    NullProgress none;
+    const QString exported = dir.filePath(u"export.db"_s);
+    if (!exportInspections(*source, {1, 2, 3, 4, 5}, exported, dir.filePath(u"khOut.db"_s), none).ok) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!importInspections(*target, exported, dir.filePath(u"khIn.db"_s), none).outcome.ok)
+            state.SkipWithError("import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 5 * state.range(0) * 7);
+}
+BENCHMARK(BM_ImportInspections)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A consistent copy of a database of five inspections with state.range(0) evaluatees each.
+void BM_BackupDatabaseFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto db = newDatabase(dir.filePath(u"cvkh.db"_s), &error);
+    if (!db) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    fill(*db, int(state.range(0)));
+    for (auto _ : state) {
+        if (!backupDatabaseFile(*db, dir.filePath(u"backup.khbak"_s)).ok)
+            state.SkipWithError("backup failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(dir.filePath(u"cvkh.db"_s)).size());
+}
+BENCHMARK(BM_BackupDatabaseFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

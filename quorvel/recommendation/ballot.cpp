@@ -1,0 +1,196 @@
+#include "ballot.h"
+
+#include "database/database.h"
+#include "inputlock.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void sortByVotes(std::vector<VotedPerson> &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const VotedPerson &a, const VotedPerson &b) {
+        return a.votes != b.votes ? a.votes > b.votes : a.name < b.name;
+    });
+}
+
+std::vector<VotedPerson> readVotes(QSqlQuery q)
+{
+    std::vector<VotedPerson> list;
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (!name.isEmpty())
+            list.push_back({name, q.value(0).toInt()});
+    }
+    sortByVotes(list);
+    return list;
+}
+
+void writeBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
+                 int category)
+{
+    const QString del = db.dialect().sqlDelete();
+    // The lines are replaced as a whole: every line is either written anew or left empty.
+    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=? and LineOrd between 1 and ?"_s,
+               {eventId, page, int(lines.size())});
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString name = names.value(i).trimmed();
+        if (name.isEmpty())
+            continue;
+        db.execute(u"insert into tb_tjInput (cpid, pageOrd, LineOrd, gbName, zwmc, zwid) values (?, ?, ?, ?, ?, ?)"_s,
+                   {eventId, page, i + 1, name, lines[i].zwmc, lines[i].zwid});
+    }
+    db.execute(del + u"from tb_tjPage where cpid=? and PageOrd=?"_s, {eventId, page});
+    db.execute(u"insert into tb_tjPage (cpid, PageOrd, pageTbr) values (?, ?, ?)"_s, {eventId, page, category});
+}
+
+} // namespace
+
+std::vector<BallotLine> ballotLines(const std::vector<TjPost> &posts)
+{
+    std::vector<BallotLine> lines;
+    for (const TjPost &post : posts) {
+        for (int seat = 0; seat < post.zwCount && int(lines.size()) < kMaxBallotLines; ++seat)
+            lines.push_back({post.id, post.zwmc});
+    }
+    return lines;
+}
+
+StoredBallot loadBallot(const Database &db, int eventId, int page, int lineCount)
+{
+    StoredBallot ballot;
+    for (int i = 0; i < lineCount; ++i)
+        ballot.names << QString();
+    QSqlQuery q = db.query(u"select LineOrd, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
+                           {eventId, page});
+    while (q.next()) {
+        const int line = q.value(0).toInt();
+        if (line >= 1 && line <= lineCount)
+            ballot.names[line - 1] = q.value(1).toString();
+    }
+    const QVariant category =
+        db.scalar(u"select pageTbr from tb_tjPage where cpid=? and PageOrd=? order by id desc"_s, {eventId, page});
+    if (category.isValid())
+        ballot.category = category.toInt();
+    return ballot;
+}
+
+void saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
+                int category)
+{
+    Transaction tx(db);
+    lockEventInput(db, eventId);
+    writeBallot(db, eventId, page, lines, names, category);
+    tx.commit();
+}
+
+void copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names, int category,
+                int first, int last)
+{
+    Transaction tx(db);
+    lockEventInput(db, eventId);
+    for (int page = first; page <= last; ++page)
+        writeBallot(db, eventId, page, lines, names, category);
+    tx.commit();
+}
+
+int ballotCount(const Database &db, int eventId)
+{
+    const int highest = db.scalar(u"select max(pageOrd) from tb_tjInput where cpid=?"_s, {eventId}).toInt();
+    return std::max(highest, 1);
+}
+
+int highestBallotInUse(const Database &db, int eventId)
+{
+    const int votes = db.scalar(u"select max(pageOrd) from tb_tjInput where cpid=?"_s, {eventId}).toInt();
+    const int pages = db.scalar(u"select max(PageOrd) from tb_tjPage where cpid=?"_s, {eventId}).toInt();
+    return std::max(votes, pages);
+}
+
+std::vector<VotedPerson> votedList(const Database &db, int eventId, int minVotes)
+{
+    std::vector<VotedPerson> list =
+        readVotes(db.query(u"select count(id), gbName from tb_tjInput where cpid=? group by gbName"_s, {eventId}));
+    std::erase_if(list, [minVotes](const VotedPerson &p) { return p.votes < minVotes; });
+    return list;
+}
+
+std::vector<VotedPerson> postVotes(const Database &db, int eventId, int zwid)
+{
+    return readVotes(db.query(u"select count(id), gbName from tb_tjInput where cpid=? and zwid=? and "_s
+                                  + db.dialect().isBlank(u"gbName"_s).prepend(u"not "_s) + u" group by gbName"_s,
+                              {eventId, zwid}));
+}
+
+Outcome addToBallot(QStringList &names, const QString &name)
+{
+    if (names.contains(name))
+        return Outcome::refused(u"该干部已设置推荐职务，不能重复添加!"_s);
+    for (QString &line : names) {
+        if (line.isEmpty()) {
+            line = name;
+            break;
+        }
+    }
+    return Outcome::success();
+}
+
+void fillByVotes(const Database &db, int eventId, const std::vector<BallotLine> &lines, QStringList &names,
+                 int minVotes)
+{
+    QList<int> postOrder;
+    QHash<int, QList<int>> seatLines;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (!seatLines.contains(lines[i].zwid))
+            postOrder << lines[i].zwid;
+        seatLines[lines[i].zwid] << i;
+    }
+    for (const int zwid : postOrder) {
+        const QList<int> &seats = seatLines[zwid];
+        const std::vector<VotedPerson> votes = postVotes(db, eventId, zwid);
+        int next = 0; // the next seat line of the post to fill
+        for (int r = 0; r < int(votes.size()) && r < int(seats.size()) && next < int(seats.size()); ++r) {
+            if (minVotes > 0 && votes[r].votes < minVotes)
+                break;
+            const QStringList above = names.mid(0, seats[next]);
+            if (above.contains(votes[r].name))
+                continue;
+            names[seats[next++]] = votes[r].name;
+        }
+    }
+}
+
+void deleteBallot(Database &db, int eventId, int page)
+{
+    const QString del = db.dialect().sqlDelete();
+    Transaction tx(db);
+    lockEventInput(db, eventId);
+    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=?"_s, {eventId, page});
+    db.execute(del + u"from tb_tjPage where cpid=? and PageOrd=?"_s, {eventId, page});
+    tx.commit();
+}
+
+int deleteBallots(Database &db, int eventId, int first, int last)
+{
+    if (first <= last) {
+        const QString del = db.dialect().sqlDelete();
+        Transaction tx(db);
+        lockEventInput(db, eventId);
+        db.execute(del + u"from tb_tjInput where cpid=? and pageOrd between ? and ?"_s, {eventId, first, last});
+        db.execute(del + u"from tb_tjPage where cpid=? and PageOrd between ? and ?"_s, {eventId, first, last});
+        const int gap = last - first + 1;
+        db.execute(u"update tb_tjInput set pageOrd=pageOrd-? where pageOrd>? and cpid=?"_s, {gap, last, eventId});
+        db.execute(u"update tb_tjPage set PageOrd=PageOrd-? where PageOrd>? and cpid=?"_s, {gap, last, eventId});
+        tx.commit();
+    }
+    return ballotCount(db, eventId);
+}
+
+} // namespace quorvel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/atomicsavefile.h"
+#include "core/outcome.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace quorvel {
+
+class Database;
+
+/// "数据备份" of the single-user edition: a consistent copy of the open database (taken through
+/// SQLite's online backup, so a write under way elsewhere is either wholly in it or not at all),
+/// written beside `targetPath` under a temporary name and renamed. "备份完成!" on success.
+Outcome backupDatabaseFile(const Database &db, const QString &targetPath);
+
+/// "数据恢复" of the single-user edition in two steps, so that a wrong file is refused while the
+/// program still works on its database. prepare() copies the chosen file to a temporary file
+/// beside the database and checks (checkRestorableDatabase) and upgrades it there; the chosen
+/// file is only read. replace(), once the caller has closed the database, keeps the current
+/// database as a dated safety copy in its folder, moves the checked copy into its place and
+/// removes the safety copy. A refusal at either step leaves the database file as it was.
+class FileRestore
+{
+public:
+    explicit FileRestore(const QString &databaseFile);
+    ~FileRestore();
+
+    Outcome prepare(const QString &backupPath);
+    /// "恢复完成！软件将重启。" on success.
+    Outcome replace(const QDateTime &now = QDateTime::currentDateTime());
+
+    /// The name of the safety copy of `databaseFile` made at `now`.
+    static QString safetyCopyPath(const QString &databaseFile, const QDateTime &now);
+
+private:
+    QString m_databaseFile;
+    std::unique_ptr<AtomicSaveFile> m_replacement;
+};
+
+/// Both steps at once, for a database that nothing holds open (the command line).
+Outcome restoreDatabaseFile(const QString &backupPath, const QString &databaseFile);
+
+} // namespace quorvel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+/// A Jet database file (the export files of older installations) opened read-only through
+/// libmdb. Values come typed: whole numbers and Booleans as numbers and bools, dates as
+/// QDateTime, text as QString, OLE objects as bytes, and a missing value as a null QVariant.
+class JetFile
+{
+public:
+    /// Kinds of column, as the SQLite copy declares them.
+    enum class ColumnKind { Integer, Real, Text, Date, Bytes, Boolean };
+    struct Column
+    {
+        QString name;
+        ColumnKind kind;
+    };
+
+    ~JetFile();
+    /// Null with *error when the file is not a Jet database.
+    static std::unique_ptr<JetFile> open(const QString &path, QString *error);
+
+    /// The user tables, in catalog order.
+    QStringList tables() const;
+    QList<Column> columns(const QString &table) const;
+    /// Calls `row` with each row's values in column order. False with *error when the table
+    /// cannot be read.
+    bool readRows(const QString &table, const std::function<void(const QVariantList &)> &row, QString *error) const;
+
+private:
+    struct Handle;
+    explicit JetFile(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> m_handle;
+};
+
+} // namespace quorvel

@@ -1,0 +1,42 @@
+#include "restorecheck.h"
+
+#include "database/database.h"
+#include "database/dberror.h"
+#include "database/schema/schemaversion.h"
+#include "inspection/inspectionexport.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+QString notABackupMessage(const QString &detail)
+{
+    QString text = u"所选文件不是本系统的数据库备份，无法恢复。"_s;
+    if (!detail.isEmpty())
+        text += u"\n"_s + detail;
+    return text;
+}
+
+Outcome checkRestorableDatabase(const Database &db)
+{
+    try {
+        // Tables every database of this program has had since its first version.
+        for (const QString &table : {u"tb_conf"_s, u"tb_department"_s, u"tb_cadre"_s, u"tb_cp"_s}) {
+            if (!db.tableExists(table))
+                return Outcome::refused(notABackupMessage(u"缺少数据表 %1。"_s.arg(table)));
+        }
+        if (isExportFile(db))
+            return Outcome::refused(
+                u"所选文件是考核信息导出文件，不是数据库备份。\n请用“导入考核信息”导入其中的考核信息。"_s);
+        const double version = readSchemaVersion(db);
+        if (version > schemaversion::current())
+            return Outcome::refused(
+                u"所选备份来自较新版本的软件（数据库版本 %1，本软件的数据库版本为 %2），无法恢复。\n请先升级软件。"_s
+                    .arg(QString::number(version), schemaversion::currentText()));
+    } catch (const DbError &e) {
+        return Outcome::refused(notABackupMessage(e.message()));
+    }
+    return Outcome::success();
+}
+
+} // namespace quorvel

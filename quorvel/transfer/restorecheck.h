@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/outcome.h"
+
+namespace quorvel {
+
+class Database;
+
+/// Decides whether an opened database may replace the program's own: it must hold this
+/// program's tables, be of this or an earlier schema version (earlier ones are upgraded after
+/// the restore), and not be an inspection export file (those belong to the import). Refused
+/// with the message the user sees.
+Outcome checkRestorableDatabase(const Database &db);
+
+/// The message for a chosen file that is not a database at all.
+QString notABackupMessage(const QString &detail);
+
+} // namespace quorvel
