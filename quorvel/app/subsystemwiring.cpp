@@ -6,6 +6,7 @@
 #include "database/ui/tsqlform.h"
 #include "database/upgrade/manualcolumnupgrade.h"
 #include "evaluation/ui/evaluationpage.h"
+#include "results/ui/resultwiring.h"
 #include "forms/ui/cpbdesignpage.h"
 #include "inspection/maintenancesetting.h"
 #include "inspection/ui/maintenancecommands.h"
@@ -24,11 +25,11 @@
 #include "cadres/ui/cadrepage.h"
 #include "cadres/ui/linkguard.h"
 #include "shell/ui/tmainform.h"
-#include "statistics/ui/statisticsitem.h"
 #include "core/ui/tmesbarform.h"
 #include "startup.h"
 #include "transfer/databaseinuse.h"
 #include "transfer/ui/transfercommands.h"
+#include "statistics/ui/statisticsitem.h"
 
 #include <QAction>
 #include <QDir>
@@ -128,12 +129,6 @@ void wireEvaluation(TMainForm &mainForm, TDataM &data)
     QObject::connect(page, &EvaluationPage::programEndRequested, &mainForm, &TMainForm::closeWithoutQuestion);
 }
 
-// "得票/得分统计" of the event window.
-void wireStatistics()
-{
-    registerStatisticsItem();
-}
-
 void wireRecommendation(TMainForm &mainForm, TDataM &data)
 {
     auto *page = new RecommendationPage(data);
@@ -144,6 +139,28 @@ void wireRecommendation(TMainForm &mainForm, TDataM &data)
         if (group == NavigationGroup::Recommendation)
             page->activate();
     });
+}
+
+// "得票/得分统计" of the event window.
+void wireStatistics()
+{
+    registerStatisticsItem();
+}
+
+void wireResults(TMainForm &mainForm, TDataM &data)
+{
+    registerResultPages();
+    QAction *settings = mainForm.action(MainCommand::ChartSettings);
+    settings->setEnabled(true);
+    QObject::connect(settings, &QAction::triggered, &mainForm,
+                     [&mainForm, &data] { openChartSettings(data.main(), &mainForm); });
+    if (auto *page = qobject_cast<EvaluationPage *>(mainForm.page(MainPage::Evaluation))) {
+        if (QAction *onPage = page->action(QStringLiteral("图形设置"))) {
+            onPage->setEnabled(true);
+            QObject::connect(onPage, &QAction::triggered, page,
+                             [page, &data] { openChartSettings(data.main(), page); });
+        }
+    }
 }
 
 void wireInspections(TMainForm &mainForm, TDataM &data)
@@ -276,6 +293,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireFormDesigner(mainForm, data);
     wireEvaluation(mainForm, data);
     wireStatistics();
+    wireResults(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);
     wireRewards(mainForm, data);

@@ -63,8 +63,9 @@ TEST_F(SubsystemWiring, PagesAndCommandsOfTheBuiltSubsystemsAreLive)
 
     EXPECT_NE(qobject_cast<CpbDesignPage *>(mainForm.page(MainPage::Forms)), nullptr);
     ASSERT_NE(mainForm.cadrePage(), nullptr);
-    for (MainCommand command : {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade,
-                                MainCommand::Backup, MainCommand::Restore, MainCommand::ImportInspections})
+    for (MainCommand command :
+         {MainCommand::Reinitialise, MainCommand::Maintenance, MainCommand::SchemaUpgrade, MainCommand::Backup,
+          MainCommand::Restore, MainCommand::ImportInspections, MainCommand::ChartSettings})
         EXPECT_TRUE(mainForm.action(command)->isEnabled()) << commandCaption(command).toStdString();
     EXPECT_TRUE(mainForm.cadrePage()->importAction()->isEnabled());
     EXPECT_TRUE(mainForm.cadrePage()->exportAction()->isEnabled());
