@@ -224,27 +224,22 @@ void wireTransfer(TMainForm &mainForm, TDataM &data)
     // Marks the database file as open here, so that a restore from the command line waits.
     auto inUse = std::make_shared<std::unique_ptr<DatabaseInUse>>(std::make_unique<DatabaseInUse>(data.main()));
 
-    // The shared wait window, or none (tests that start no program).
-    const auto wait = []() -> Progress & {
-        static NullProgress none;
-        TMesBarForm *form = TMesBarForm::instance();
-        return form ? static_cast<Progress &>(*form) : none;
-    };
-
     QAction *backup = mainForm.action(MainCommand::Backup);
     backup->setEnabled(true);
-    QObject::connect(backup, &QAction::triggered, &mainForm,
-                     [&mainForm, &data, wait] { runBackup(&mainForm, data, TransferFileDialogs::standard(), wait()); });
+    QObject::connect(backup, &QAction::triggered, &mainForm, [&mainForm, &data] {
+        runBackup(&mainForm, data, TransferFileDialogs::standard(), TMesBarForm::progressOrNone());
+    });
 
     QAction *restore = mainForm.action(MainCommand::Restore);
     restore->setEnabled(true);
-    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse, wait] {
+    QObject::connect(restore, &QAction::triggered, &mainForm, [&mainForm, &data, inUse] {
         const auto closeDatabase = [&mainForm, &data, inUse] {
             mainForm.closeDatabaseViews();
             data.closeAll();
             inUse->reset();
         };
-        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), wait(), closeDatabase)) {
+        if (runRestore(&mainForm, data, TransferFileDialogs::standard(), TMesBarForm::progressOrNone(),
+                       closeDatabase)) {
             mainForm.closeWithoutQuestion();
             restartProgram();
         }
@@ -252,8 +247,9 @@ void wireTransfer(TMainForm &mainForm, TDataM &data)
 
     QAction *import = mainForm.action(MainCommand::ImportInspections);
     import->setEnabled(true);
-    QObject::connect(import, &QAction::triggered, &mainForm,
-                     [&mainForm, &data, wait] { runImport(&mainForm, data, TransferFileDialogs::standard(), wait()); });
+    QObject::connect(import, &QAction::triggered, &mainForm, [&mainForm, &data] {
+        runImport(&mainForm, data, TransferFileDialogs::standard(), TMesBarForm::progressOrNone());
+    });
 }
 
 void wireRecognition(TMainForm &mainForm)

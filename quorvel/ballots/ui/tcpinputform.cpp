@@ -49,13 +49,6 @@ QString counterText(const std::optional<int> &value)
     return value ? QString::number(*value) : QString();
 }
 
-Progress &waitWindow()
-{
-    static NullProgress none;
-    TMesBarForm *form = TMesBarForm::instance();
-    return form ? static_cast<Progress &>(*form) : static_cast<Progress &>(none);
-}
-
 bool runImportDialog(QWidget *parent, QString *path, BallotImportOptions *options)
 {
     TReadJdkForm form(parent);
@@ -466,7 +459,8 @@ void TCPInputForm::importFileFrom(const QString &proposedPath)
     runGuarded(this, [this, &path, &options] {
         BallotImport::Result result;
         try {
-            result = BallotImport::importFile(m_db, *m_store, path, options, m_sheet->positionCount(), waitWindow());
+            result = BallotImport::importFile(m_db, *m_store, path, options, m_sheet->positionCount(),
+                                              TMesBarForm::progressOrNone());
         } catch (const DbError &e) {
             showError(this, e.message() + u"\n文件中的测评票均未导入。"_s);
             return;
@@ -493,7 +487,7 @@ void TCPInputForm::pasteLines()
         ConfSet(m_db, BallotPaste::confGroup(), BallotPaste::confItem(), m_paste->positionsRule());
         const std::vector<NewBallot> ballots = BallotPaste::ballots(
             m_paste->lines(), BallotPaste::positions(m_paste->positionsRule()), m_paste->categoryChoice());
-        const int first = m_store->append(ballots, false, waitWindow());
+        const int first = m_store->append(ballots, false, TMesBarForm::progressOrNone());
         m_changed = true;
         recount();
         loadBallot(first > 0 ? first + int(ballots.size()) - 1 : m_ord);

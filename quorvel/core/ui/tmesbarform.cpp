@@ -37,6 +37,14 @@ TMesBarForm *TMesBarForm::instance()
     return g_instance;
 }
 
+Progress &TMesBarForm::progressOrNone()
+{
+    static NullProgress none;
+    if (g_instance)
+        return *g_instance;
+    return none;
+}
+
 void TMesBarForm::setCaption(const QString &caption)
 {
     m_caption->setText(caption);

@@ -23,6 +23,9 @@ public:
 
     /// The one instance of the run, created at start-up.
     static TMesBarForm *instance();
+    /// The wait window of the run, or a progress that shows nothing where no program made one
+    /// (tests, windows opened on their own).
+    static Progress &progressOrNone();
 
     void setCaption(const QString &caption);
     QString caption() const;

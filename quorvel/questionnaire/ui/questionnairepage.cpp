@@ -70,12 +70,7 @@ QuestionnairePage::QuestionnairePage(Database &db, QWidget *parent)
     chooseSaveFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), QString(), GridExporter::saveFilter());
     };
-    progress = []() -> Progress & {
-        static NullProgress none;
-        if (TMesBarForm *wait = TMesBarForm::instance())
-            return *wait;
-        return none;
-    };
+    progress = &TMesBarForm::progressOrNone;
 
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const std::pair<QString, void (QuestionnairePage::*)()> commands[] = {

@@ -37,11 +37,7 @@ TTjForm::TTjForm(TDataM &data, int eventId, bool allowEdit, QWidget *parent)
         TMztjForm form(m_db, id, this);
         form.exec();
     };
-    progress = []() -> Progress & {
-        static NullProgress none; // when no wait window was made (windows opened on their own)
-        TMesBarForm *bar = TMesBarForm::instance();
-        return bar ? static_cast<Progress &>(*bar) : none;
-    };
+    progress = &TMesBarForm::progressOrNone;
     m_candidates->pickPersons = [this]() -> std::optional<QList<PickedPerson>> {
         TQueryForm1 picker(m_data, this);
         if (picker.exec() != QDialog::Accepted)

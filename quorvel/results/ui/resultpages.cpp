@@ -23,14 +23,6 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
-Progress &waitWindow()
-{
-    static NullProgress nowhere;
-    if (TMesBarForm *form = TMesBarForm::instance())
-        return *form;
-    return nowhere;
-}
-
 ResultGridPage::ResultGridPage(Database &db, int eventId, const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_db(db)
@@ -92,7 +84,7 @@ void ResultGridPage::refresh()
             m_rater->addItem(items.at(i));
     }
     m_rater->setCurrentIndex(std::max(index, 0));
-    Progress &progress = waitWindow();
+    Progress &progress = TMesBarForm::progressOrNone();
     progress.start(u"正在统计，请等待..."_s, 0);
     m_view->setGrid(build(*m_context));
     progress.finish();
@@ -139,7 +131,8 @@ ResultGrid IndicatorPage::build(const ResultContext &context)
     const int index = m_list->currentRow();
     if (index < 0)
         return {};
-    const std::vector<CpDetailRow> rows = buildSingleIndicator(m_db, m_eventId, index + 1, chosenTbr(), waitWindow());
+    const std::vector<CpDetailRow> rows =
+        buildSingleIndicator(m_db, m_eventId, index + 1, chosenTbr(), TMesBarForm::progressOrNone());
     return buildIndicatorComparison(context, index, chosenTbr(), rows);
 }
 
@@ -180,7 +173,7 @@ ResultGrid PersonPage::build(const ResultContext &context)
         return {};
     const int dxid = item->data(Qt::UserRole).toInt();
     if (!hasSinglePersonRows(m_db, m_eventId, dxid))
-        buildSinglePerson(m_db, m_eventId, dxid, waitWindow());
+        buildSinglePerson(m_db, m_eventId, dxid, TMesBarForm::progressOrNone());
     return buildPersonResults(m_db, context, dxid, m_percent->isChecked());
 }
 

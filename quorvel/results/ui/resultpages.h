@@ -17,11 +17,7 @@ class QToolBar;
 namespace quorvel {
 
 class Database;
-class Progress;
 class ResultGridView;
-
-/// The wait window when the program has one, else progress that goes nowhere.
-Progress &waitWindow();
 
 /// What every grid page has: a tool bar with "导出Excel", the rater chooser ("填表人："), the grid.
 /// refresh() rebuilds the grid from the database (after a statistics run, or a new choice).

@@ -1,3 +1,4 @@
+#include "core/ui/tmesbarform.h"
 #include "resultwiring.h"
 
 #include "chartpage.h"
@@ -78,7 +79,8 @@ void writeReportAsked(TCpDetailForm &form)
     const QString path = askSavePath(&form, u"PDF文件 (*.pdf)"_s, u"pdf"_s, form.event().cpmc + u"测评报告.pdf"_s);
     if (path.isEmpty())
         return;
-    const ReportResult result = writeEvaluationReport(form.database(), form.eventId(), path, waitWindow());
+    const ReportResult result =
+        writeEvaluationReport(form.database(), form.eventId(), path, TMesBarForm::progressOrNone());
     form.inform(result.outcome.message);
 }
 

@@ -13,9 +13,7 @@ void runStatisticsItem(TCpDetailForm &form)
 {
     if (!askYesNo(&form, QStringLiteral("是否重新统计得票和得分？")))
         return;
-    NullProgress none;
-    TMesBarForm *wait = TMesBarForm::instance();
-    Progress &progress = wait ? static_cast<Progress &>(*wait) : none;
+    Progress &progress = TMesBarForm::progressOrNone();
     StatisticsRunResult result;
     const bool ran = runGuarded(&form, [&] { result = runStatistics(form.database(), form.eventId(), progress); });
     if (!ran)
