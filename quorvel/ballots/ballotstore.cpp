@@ -5,7 +5,6 @@
 #include "database/dberror.h"
 #include "markstring.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace quorvel {
@@ -52,12 +51,6 @@ QString intArray(const QStringList &numbers)
 {
     return u'{' + numbers.join(u',') + u'}';
 }
-
-struct FinishProgress
-{
-    Progress &progress;
-    ~FinishProgress() { progress.finish(); }
-};
 
 } // namespace
 
@@ -226,7 +219,7 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
         return 0;
     // The prepared statement outlives the transaction, so that a server releases it after a
     // rollback rather than inside a failed transaction.
-    QSqlQuery batch(m_db.handle());
+    std::optional<PreparedStatement> batch;
     Transaction transaction(m_db);
     lockSheet();
     int first = 1;
@@ -239,7 +232,8 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
     return first;
 }
 
-void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
+void BallotStore::insertRows(std::optional<PreparedStatement> &batch, const std::vector<NewBallot> &ballots,
+                             int firstOrd, Progress &progress)
 {
     progress.start(u"正在载入机读卡数据，请等待..."_s, int(ballots.size()));
     if (m_db.engine() == DbEngine::Postgres) {
@@ -248,7 +242,6 @@ void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &bal
     }
     const int batchRows = rowsPerStatement(m_db.engine());
     // One statement prepared once for the full batches; the rest goes through a shorter one.
-    bool prepared = false;
     QVariantList values;
     values.reserve(batchRows * 5);
     const auto flush = [&](bool full) {
@@ -258,15 +251,9 @@ void BallotStore::insertRows(QSqlQuery &batch, const std::vector<NewBallot> &bal
             values.clear();
             return;
         }
-        if (!prepared) {
-            if (!batch.prepare(insertStatement(batchRows)))
-                throw DbError(batch.lastError().text(), insertStatement(batchRows));
-            prepared = true;
-        }
-        for (qsizetype i = 0; i < values.size(); ++i)
-            batch.bindValue(int(i), values.at(i));
-        if (!batch.exec())
-            throw DbError(batch.lastError().text(), insertStatement(batchRows));
+        if (!batch)
+            batch.emplace(m_db, insertStatement(batchRows));
+        batch->run(values);
         values.clear();
     };
     int ord = firstOrd;

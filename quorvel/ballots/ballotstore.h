@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "database/helpers/preparedstatement.h"
 
-class QSqlQuery;
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -101,7 +101,8 @@ public:
 
 private:
     void lockSheet() const;
-    void insertRows(QSqlQuery &batch, const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress);
+    void insertRows(std::optional<PreparedStatement> &batch, const std::vector<NewBallot> &ballots, int firstOrd,
+                    Progress &progress);
 
     void insertRowsAsArrays(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress);
 

@@ -25,4 +25,12 @@ public:
     void finish() override {}
 };
 
+/// Finishes a progress however the scope that started it ends (a return or an exception), so
+/// that a wait window never stays up after a failure.
+struct FinishProgress
+{
+    Progress &progress;
+    ~FinishProgress() { progress.finish(); }
+};
+
 } // namespace quorvel

@@ -12,12 +12,6 @@ namespace quorvel {
 
 namespace {
 
-struct FinishProgress
-{
-    Progress &progress;
-    ~FinishProgress() { progress.finish(); }
-};
-
 QList<int> sheetsOf(QSqlQuery &q)
 {
     QList<int> sheets;

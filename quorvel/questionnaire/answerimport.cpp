@@ -5,13 +5,14 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/helpers/lookups.h"
+#include "database/helpers/preparedstatement.h"
 #include "questionnaire.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvel {
 
@@ -35,12 +36,6 @@ QString insertStatement(int rows)
     return sql;
 }
 
-struct FinishProgress
-{
-    Progress &progress;
-    ~FinishProgress() { progress.finish(); }
-};
-
 // Buffers answer rows and writes them as multi-row inserts, remembering which lines or rows of
 // the file the buffered answers came from so a failing statement can name them. Full batches go
 // through one statement prepared once and run again with new values.
@@ -50,11 +45,9 @@ public:
     AnswerRowWriter(Database &db, int wjid, const QString &group)
         : m_db(db)
         , m_batchRows(rowsPerStatement(db.engine()))
-        , m_batch(db.handle())
         , m_wjid(wjid)
         , m_group(group.isNull() ? QStringLiteral("") : group)
     {
-        m_batch.setForwardOnly(true);
     }
 
     // Adds one answer of file line/row `source`; false with *message when a statement failed.
@@ -72,7 +65,7 @@ public:
     // Writes what is left after the last full batch.
     bool flush(QString *message)
     {
-        m_batch.finish();
+        m_batch.reset();
         if (m_count == 0)
             return true;
         try {
@@ -89,15 +82,13 @@ public:
 private:
     bool writeBatch(QString *message)
     {
-        if (!m_prepared) {
-            if (!m_batch.prepare(insertStatement(m_batchRows)))
-                return failed(m_batch.lastError().text(), message);
-            m_prepared = true;
+        try {
+            if (!m_batch)
+                m_batch.emplace(m_db, insertStatement(m_batchRows));
+            m_batch->run(m_values);
+        } catch (const DbError &e) {
+            return failed(e.message(), message);
         }
-        for (qsizetype i = 0; i < m_values.size(); ++i)
-            m_batch.bindValue(int(i), m_values.at(i));
-        if (!m_batch.exec())
-            return failed(m_batch.lastError().text(), message);
         clear();
         return true;
     }
@@ -119,8 +110,7 @@ private:
 
     Database &m_db;
     const int m_batchRows;
-    QSqlQuery m_batch;
-    bool m_prepared = false;
+    std::optional<PreparedStatement> m_batch;
     QVariant m_wjid;
     QString m_group;
     QVariantList m_values;

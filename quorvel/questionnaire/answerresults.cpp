@@ -12,16 +12,6 @@
 
 namespace quorvel {
 
-namespace {
-
-struct FinishProgress
-{
-    Progress &progress;
-    ~FinishProgress() { progress.finish(); }
-};
-
-} // namespace
-
 AnswerStatistics answerStatistics(const Database &db, int wjid, const SheetFilter &filter, Progress &progress)
 {
     FinishProgress finishProgress{progress};

@@ -3,7 +3,7 @@
 #include "core/numbers.h"
 #include "core/progress.h"
 #include "database/database.h"
-#include "preparedstatement.h"
+#include "database/helpers/preparedstatement.h"
 #include "statisticsevent.h"
 
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 #include "ballotcounts.h"
 #include "core/numbers.h"
 #include "core/progress.h"
-#include "preparedstatement.h"
+#include "database/helpers/preparedstatement.h"
 #include "snapshotread.h"
 #include "statisticsevent.h"
 
@@ -51,13 +51,6 @@ struct EvaluateeRows
         }
         return nullptr;
     }
-};
-
-// Closes the progress display however the run ends.
-struct ProgressEnd
-{
-    Progress &progress;
-    ~ProgressEnd() { progress.finish(); }
 };
 
 struct Sheet
@@ -303,7 +296,7 @@ StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
         notes << u"测评表的指标超过%1项，其后的%2项未统计。"_s.arg(n).arg(event.indicatorsLeftOut);
 
     progress.start(u"正在统计，请等待..."_s, rows);
-    const ProgressEnd progressEnd{progress};
+    const FinishProgress progressEnd{progress};
     std::vector<SheetCounts> counted = countBallots(db, eventId, sheets);
     size_t next = 0; // the first evaluatee of the current sheet
     for (size_t s = 0; s < sheets.size(); ++s) {

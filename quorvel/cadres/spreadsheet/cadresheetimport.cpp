@@ -24,12 +24,6 @@ namespace {
 const char16_t *const kRuleColumns[] = {u"xm",    u"csnyStr", u"rdsjStr", u"gzsjStr", u"zwjbTimeStr", u"zwjbTimeStr2",
                                         u"qrzxl", u"qrzxxzy", u"zzxl",    u"zzxxzy",  u"classid"};
 
-struct FinishProgress
-{
-    Progress &progress;
-    ~FinishProgress() { progress.finish(); }
-};
-
 // The first serving person of each name, read once per import: one query per row made large
 // imports into large databases slow.
 QHash<QString, int> servingPersonsByName(const Database &db)
