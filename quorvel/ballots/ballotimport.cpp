@@ -52,11 +52,11 @@ std::vector<NewBallot> ballotsFromLines(const QStringList &lines, const BallotIm
 }
 
 Result importLines(Database &, BallotStore &store, const QStringList &lines, const BallotImportOptions &options,
-                   int positions, Progress &progress)
+                   int positions, Progress &progress, const QString &source)
 {
     Result result;
     const std::vector<NewBallot> ballots = ballotsFromLines(lines, options, positions, &result.skipped);
-    result.firstOrd = store.append(ballots, options.replace, progress);
+    result.firstOrd = store.append(ballots, options.replace, progress, source.isEmpty() ? u"识别结果"_s : source);
     result.stored = int(ballots.size());
     result.outcome = Outcome::success(u"共读入%1张测评票。"_s.arg(result.stored));
     return result;
@@ -89,7 +89,7 @@ Result importFile(Database &db, BallotStore &store, const QString &path, const B
     // every row is a valid ballot of that category.
     if (!BallotFile::isTextFile(path) && options.category != BallotImportOptions::FromFile)
         lineOptions.invalidAsValid = true;
-    return importLines(db, store, lines, lineOptions, positions, progress);
+    return importLines(db, store, lines, lineOptions, positions, progress, QFileInfo(path).fileName());
 }
 
 } // namespace quorvel::BallotImport

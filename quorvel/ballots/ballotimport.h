@@ -51,8 +51,9 @@ struct Result
 };
 
 /// Stores lines already read (from a file, or recognised from scanned sheets) into the sheet.
+/// `source` names where the lines come from in the change log.
 Result importLines(Database &db, BallotStore &store, const QStringList &lines, const BallotImportOptions &options,
-                   int positions, Progress &progress);
+                   int positions, Progress &progress, const QString &source = {});
 
 /// Reads the file (text when its extension is exactly ".txt"/".TXT", otherwise a spreadsheet)
 /// and stores its lines. Spreadsheet rows read with a fixed category are all stored with it

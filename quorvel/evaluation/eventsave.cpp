@@ -1,5 +1,7 @@
 #include "eventsave.h"
 
+#include "changelog/eventchangewatch.h"
+
 #include "database/database.h"
 #include "evaluationkind.h"
 #include "sheetassignment.h"
@@ -176,12 +178,14 @@ EventSaveResult saveEvent(Database &db, EventDraft &draft)
     event.khmethod = code;
 
     Transaction tx(db);
+    const EventChangeWatch changes(db, event.id);
     event.id = writeEventRow(db, event);
     if (draft.listChanged) {
         writeEvaluatees(db, event.id, list);
         discardSheetsAndResults(db, event.id);
         buildSheetsAndResultRows(db, event.id);
     }
+    changes.record(db, event.id);
     tx.commit();
 
     draft.event = event;
@@ -197,7 +201,11 @@ bool updateToCurrentForm(Database &db, int eventId, const QString &formName)
                   {formName});
     if (!id.isValid())
         return false;
+    Transaction tx(db);
+    const EventChangeWatch changes(db, eventId);
     db.execute(u"update tb_cp set cpbId=? where id=?"_s, {id.toInt(), eventId});
+    changes.record(db, eventId);
+    tx.commit();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "tally.h"
 
+#include "changelog/changelog.h"
 #include "core/progress.h"
 #include "database/database.h"
 #include "tjevent.h"
@@ -14,14 +15,6 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TallyRow
-{
-    QString name;
-    int zwid = 0;
-    int tbrlb = 0;
-    int dps = 0;
-};
 
 // Rows per insert statement: well below either engine's limit of bound values.
 constexpr int kRowsPerInsert = 150;
@@ -43,7 +36,7 @@ void insertRows(Database &db, int eventId, const std::vector<TallyRow> &rows, Pr
 
 } // namespace
 
-int runTally(Database &db, int eventId, Progress &progress)
+std::vector<TallyRow> countTally(const Database &db, int eventId)
 {
     const std::optional<TjEvent> event = loadTjEvent(db, eventId);
     const int n = event ? event->categoryCount() : 0;
@@ -51,8 +44,6 @@ int runTally(Database &db, int eventId, Progress &progress)
     for (const TjPost &post : loadPosts(db, eventId))
         posts.insert(post.id);
 
-    progress.start(u"正在生成统计...."_s, 1);
-    Transaction tx(db);
     // The categories of each ballot: a ballot counts for every category its page rows name,
     // as a membership test on the page rows would count it.
     QHash<int, QList<int>> pageCategories;
@@ -104,10 +95,20 @@ int runTally(Database &db, int eventId, Progress &progress)
     rows.reserve(order.size());
     for (const Key &key : order)
         rows.push_back({key.name, key.zwid, key.tbrlb, counts[key]});
+    return rows;
+}
 
+int runTally(Database &db, int eventId, Progress &progress)
+{
+    progress.start(u"正在生成统计...."_s, 1);
+    Transaction tx(db);
+    ChangeLog::holdForAppend(db); // no votes logged between the count and the tally's entry
+    const std::vector<TallyRow> rows = countTally(db, eventId);
     db.execute(db.dialect().sqlDelete() + u"from tb_tjdptj where cpid=?"_s, {eventId});
     progress.start(u"正在生成统计...."_s, std::max(int(rows.size()), 1));
     insertRows(db, eventId, rows, progress);
+    ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationTally), eventId,
+                                     u"写入%1行统计"_s.arg(rows.size()));
     tx.commit();
     progress.finish();
     return int(rows.size());

@@ -1,5 +1,8 @@
 #include "tjevent.h"
 
+#include "changelog/changelog.h"
+#include "changelog/eventchangewatch.h"
+
 #include "database/database.h"
 
 #include <QHash>
@@ -69,6 +72,30 @@ std::vector<TjPost> loadPosts(const Database &db, int eventId)
     return posts;
 }
 
+namespace {
+
+QString postsText(const std::vector<TjPost> &posts)
+{
+    QStringList parts;
+    for (const TjPost &post : posts)
+        parts << u"%1×%2"_s.arg(post.zwmc).arg(post.zwCount);
+    return parts.join(u'、');
+}
+
+// The change log's entry for a save: a new event, or posts whose names or seats changed.
+void logPostChanges(Database &db, int id, bool created, const std::vector<TjPost> &before,
+                    const std::vector<TjPost> &after)
+{
+    if (created)
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::EventCreated), id,
+                                         u"推荐职务：%1"_s.arg(postsText(after)));
+    else if (postsText(before) != postsText(after))
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationPostsChanged), id,
+                                         u"推荐职务"_s, postsText(before), postsText(after));
+}
+
+} // namespace
+
 void saveTjEvent(Database &db, TjEvent &event, const std::vector<PostRow> &grid)
 {
     Transaction tx(db);
@@ -119,6 +146,7 @@ void saveTjEvent(Database &db, TjEvent &event, const std::vector<PostRow> &grid)
         if (!kept.contains(post.id))
             db.execute(db.dialect().sqlDelete() + u"from tb_tjzw where id=?"_s, {post.id});
     }
+    logPostChanges(db, id, event.id == 0, before, loadPosts(db, id));
     tx.commit();
     event.id = id;
 }
@@ -127,6 +155,7 @@ void deleteTjEvent(Database &db, int eventId)
 {
     const QString del = db.dialect().sqlDelete();
     Transaction tx(db);
+    logEventDeleted(db, eventId); // rolled back with the rest when it is another kind of event
     // Another kind of event of that id keeps its rows.
     if (db.execute(del + u"from tb_cp where id=? and khmethod=?"_s, {eventId, kRecommendationMethod}) == 0)
         return;

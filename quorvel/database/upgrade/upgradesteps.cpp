@@ -1,5 +1,7 @@
 #include "upgradestep.h"
 
+#include "database/changelog/changelogrecord.h"
+
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
@@ -63,6 +65,9 @@ QList<UpgradeStep> buildSteps()
     steps << step(u"2.259"_s, E::Both, R::StepAbandoned,
                   {A::addColumn(u"tb_CP"_s, u"tbrlb5"_s), A::addColumn(u"tb_CP"_s, u"tbrlb6"_s)});
     steps << step(u"2.269"_s, E::Both, R::StepAbandoned, {A::createTable(u"tb_tjdptj"_s)});
+    // The change log, begun with an entry saying so.
+    steps << step(u"2.289"_s, E::Both, R::StepAbandoned,
+                  {A::createTable(u"tb_changelog"_s), A::callFunction(&startChangeLog)});
     return steps;
 }
 

@@ -1,4 +1,5 @@
 #include "chartpage.h"
+#include "changelog/ui/staleresultslabel.h"
 
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
@@ -95,8 +96,10 @@ ChartPage::ChartPage(Database &db, int eventId, QWidget *parent)
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 800});
+    m_stale = new StaleResultsLabel(StaleResultsLabel::Results::Evaluation, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);
+    layout->addWidget(m_stale);
     layout->addWidget(split, 1);
 
     connect(m_kind, &QComboBox::activated, this, [this] { rebuildGrid(); });
@@ -178,6 +181,7 @@ void ChartPage::refresh()
     m_db.execute(u"delete from tb_CPChart1"_s);
     m_db.execute(u"delete from tb_CpChart2"_s);
     m_context = loadResultContext(m_db, m_eventId);
+    m_stale->refresh(m_db, m_eventId);
     fillPersons();
     if (m_context && m_context->indicatorCount() == 0)
         m_kind->setCurrentIndex(int(ChartKind::AllPersons));

@@ -61,7 +61,7 @@ TEST_P(SchemaUpgradeTest, DatabaseWithoutVersionRowRunsEveryStepOnceThenNone)
 
     const SchemaUpgradeReport first = runSchemaUpgrade(db);
     EXPECT_EQ(first.versionBefore, 0);
-    EXPECT_DOUBLE_EQ(first.versionAfter, 2.27);
+    EXPECT_DOUBLE_EQ(first.versionAfter, 2.29);
     EXPECT_EQ(first.stepsRun, stepsAbove(0, db.engine()));
     if (db.engine() == DbEngine::Sqlite) {
         // tb_querytemp came with step 2.189; its second creation is the last statement of 2.249.
@@ -71,11 +71,11 @@ TEST_P(SchemaUpgradeTest, DatabaseWithoutVersionRowRunsEveryStepOnceThenNone)
         EXPECT_TRUE(first.failedStatements.isEmpty()) << first.failedStatements.join(u'\n').toStdString();
     }
     expectCurrentSchema(db);
-    EXPECT_EQ(versionRow(db), u"2.27"_s);
+    EXPECT_EQ(versionRow(db), u"2.29"_s);
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 
     const SchemaUpgradeReport second = runSchemaUpgrade(db);
-    EXPECT_DOUBLE_EQ(second.versionBefore, 2.27);
+    EXPECT_DOUBLE_EQ(second.versionBefore, 2.29);
     EXPECT_TRUE(second.stepsRun.isEmpty());
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 }
@@ -101,7 +101,7 @@ TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
     expectCurrentSchema(db);
     EXPECT_EQ(db.scalar(u"select qz from tb_cpbi"_s).toInt(), 3);
     EXPECT_EQ(db.scalar(u"select ifz1 from tb_cpbi"_s).toInt(), 95);
-    EXPECT_EQ(versionRow(db), u"2.27"_s);
+    EXPECT_EQ(versionRow(db), u"2.29"_s);
 }
 
 TEST_P(SchemaUpgradeTest, IgnoredErrorsLetTheStepGoOn)
@@ -116,7 +116,7 @@ TEST_P(SchemaUpgradeTest, IgnoredErrorsLetTheStepGoOn)
     EXPECT_TRUE(report.failedStatements[0].contains(u"f9"_s));
     EXPECT_TRUE(db.columnExists(u"tb_cpchart2"_s, u"f10"_s));
     EXPECT_TRUE(db.tableExists(u"tb_tjdptj"_s));
-    EXPECT_EQ(versionRow(db), u"2.27"_s);
+    EXPECT_EQ(versionRow(db), u"2.29"_s);
 }
 
 TEST_P(SchemaUpgradeTest, AbandonedStepStopsAtItsFirstFailure)
@@ -132,7 +132,7 @@ TEST_P(SchemaUpgradeTest, AbandonedStepStopsAtItsFirstFailure)
     EXPECT_FALSE(db.columnExists(u"tb_cpbi"_s, u"ifz1"_s));   // the rest of the step was dropped
     EXPECT_FALSE(db.columnExists(u"tb_cpbi"_s, u"ifz4"_s));
     EXPECT_TRUE(db.tableExists(u"tb_wjdc"_s)); // the next steps still ran
-    EXPECT_EQ(versionRow(db), u"2.27"_s);
+    EXPECT_EQ(versionRow(db), u"2.29"_s);
 }
 
 TEST_P(SchemaUpgradeTest, UncaughtErrorEndsTheUpgradeAndKeepsNothing)
@@ -164,7 +164,7 @@ TEST_P(SchemaUpgradeTest, MustSucceedStepIsSkippedWhenItsColumnExists)
     EXPECT_EQ(report.stepsSkipped, (QStringList{u"2.149"_s, u"2.159"_s}));
     EXPECT_EQ(db.scalar(u"select qz from tb_cpbi"_s).toInt(), 7); // the weights are not reset to 1
     EXPECT_TRUE(db.columnExists(u"tb_cpbi"_s, u"ifz4"_s));
-    EXPECT_EQ(versionRow(db), u"2.27"_s);
+    EXPECT_EQ(versionRow(db), u"2.29"_s);
 }
 
 TEST_P(SchemaUpgradeTest, VersionTextIsReadAsANumber)
@@ -193,7 +193,7 @@ TEST_P(SchemaUpgradeTest, CurrentDatabaseWithoutTheNewIndexesGetsThemOnce)
 {
     ScratchDatabase scratch(GetParam());
     Database &db = scratch.db();
-    createLegacySchema(db, u"2.27"_s);
+    createLegacySchema(db, u"2.29"_s);
     // As the first release made them: without the indexes added since, and no revision row.
     const QStringList later{u"IX_tb_cadre_xm"_s, u"IX_tb_cadre_classid"_s, u"IX_tb_CPInput_CPBYID"_s,
                             u"IX_tb_conf_GID"_s};
