@@ -229,8 +229,8 @@ void BallotStore::copyToRange(int from, int to, const QString &marks, int catego
     for (int ord = from; ord <= to; ++ord) {
         if (const auto stored = load(ord)) {
             if (stored->abcd != marks || stored->tbrlb != category)
-                changed += m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s,
-                                        {marks, category, stored->id});
+                changed +=
+                    m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
         } else {
             changed += m_db.execute(insertStatement(1), {m_cpid, m_cpbyid, ord, category, marks});
         }
@@ -257,9 +257,9 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
     else
         first = maxOrd() + 1;
     insertRows(batch, ballots, first, progress);
-    ChangeLog::ballotsChanged(m_db,
-                              QString::fromUtf16(source.isEmpty() ? changekind::BallotsPasted : changekind::BallotsImported),
-                              m_cpid, m_cpbyid, int(ballots.size()), replace ? source + u" 清空后导入"_s : source);
+    ChangeLog::ballotsChanged(
+        m_db, QString::fromUtf16(source.isEmpty() ? changekind::BallotsPasted : changekind::BallotsImported), m_cpid,
+        m_cpbyid, int(ballots.size()), replace ? source + u" 清空后导入"_s : source);
     transaction.commit();
     return first;
 }

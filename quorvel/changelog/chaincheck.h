@@ -12,7 +12,7 @@ class Database;
 struct ChainCheck
 {
     qint64 entries = 0;
-    QString head;                     // hash of the last entry ("" for an empty log)
+    QString head;                    // hash of the last entry ("" for an empty log)
     std::vector<qint64> brokenLinks; // numbers of the entries that do not follow from the one before
     bool intact() const { return brokenLinks.empty(); }
 };

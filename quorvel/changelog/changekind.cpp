@@ -63,10 +63,10 @@ QString label(const QString &kind)
 
 QStringList evaluationChanges()
 {
-    return {QString::fromUtf16(BallotAdded),       QString::fromUtf16(BallotChanged),
-            QString::fromUtf16(BallotDeleted),     QString::fromUtf16(BallotsDeleted),
-            QString::fromUtf16(BallotsCopied),     QString::fromUtf16(BallotsImported),
-            QString::fromUtf16(BallotsPasted),     QString::fromUtf16(EvaluateesChanged),
+    return {QString::fromUtf16(BallotAdded),         QString::fromUtf16(BallotChanged),
+            QString::fromUtf16(BallotDeleted),       QString::fromUtf16(BallotsDeleted),
+            QString::fromUtf16(BallotsCopied),       QString::fromUtf16(BallotsImported),
+            QString::fromUtf16(BallotsPasted),       QString::fromUtf16(EvaluateesChanged),
             QString::fromUtf16(EventSettingsChanged)};
 }
 

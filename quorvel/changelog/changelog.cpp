@@ -67,7 +67,7 @@ void ballotSaved(Database &db, int cpid, int cpbyid, int ord, const std::optiona
     if (!before && !after)
         return;
     ChangeLogEntry entry;
-    entry.kind = !before ? QString::fromUtf16(changekind::BallotAdded)
+    entry.kind = !before  ? QString::fromUtf16(changekind::BallotAdded)
                  : !after ? QString::fromUtf16(changekind::BallotDeleted)
                           : QString::fromUtf16(changekind::BallotChanged);
     entry.cpid = cpid;
@@ -102,8 +102,13 @@ void evaluateesChanged(Database &db, int cpid, const QStringList &added, const Q
 
 void statisticsRun(Database &db, int cpid, int ballots, int rows)
 {
-    record(db, {QString::fromUtf16(changekind::StatisticsRun), cpid, {},
-                u"统计%1张选票，写入%2行结果"_s.arg(ballots).arg(rows), {}, {}, {}});
+    record(db, {QString::fromUtf16(changekind::StatisticsRun),
+                cpid,
+                {},
+                u"统计%1张选票，写入%2行结果"_s.arg(ballots).arg(rows),
+                {},
+                {},
+                {}});
 }
 
 } // namespace quorvel::ChangeLog
@@ -127,7 +132,6 @@ void databaseChanged(Database &db, const QString &kind, const QString &descripti
 }
 
 } // namespace quorvel::ChangeLog
-
 
 namespace quorvel::ChangeLog {
 

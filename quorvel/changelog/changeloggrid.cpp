@@ -23,9 +23,8 @@ GridDescription changeLogGrid(const std::vector<ChangeLogRecord> &records)
     grid.addColumn(u"校验值"_s, 68);
     grid.columns[9].textOnly = true;
     for (const ChangeLogRecord &r : records) {
-        grid.rows << QStringList{QString::number(r.seq), localTimeText(r.time), r.user,         r.computer,
-                                 r.subject,             changekind::label(r.kind), r.description, r.before,
-                                 r.after,               r.hash};
+        grid.rows << QStringList{QString::number(r.seq),    localTimeText(r.time), r.user,   r.computer, r.subject,
+                                 changekind::label(r.kind), r.description,         r.before, r.after,    r.hash};
     }
     return grid;
 }

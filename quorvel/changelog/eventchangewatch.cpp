@@ -58,13 +58,23 @@ void EventChangeWatch::record(Database &db, int cpid) const
 {
     const State after = read(db, cpid);
     if (!m_before.exists) {
-        ChangeLog::record(db, {QString::fromUtf16(changekind::EventCreated), cpid, {},
-                               u"%1名测评对象"_s.arg(after.evaluatees.size()), {}, {}, {}});
+        ChangeLog::record(db, {QString::fromUtf16(changekind::EventCreated),
+                               cpid,
+                               {},
+                               u"%1名测评对象"_s.arg(after.evaluatees.size()),
+                               {},
+                               {},
+                               {}});
         return;
     }
     if (after.cpbId != m_before.cpbId || after.qz != m_before.qz) {
-        ChangeLog::record(db, {QString::fromUtf16(changekind::EventSettingsChanged), cpid, {}, u"测评表或权重"_s,
-                               settingsText(m_before.cpbId, m_before.qz), settingsText(after.cpbId, after.qz), {}});
+        ChangeLog::record(db, {QString::fromUtf16(changekind::EventSettingsChanged),
+                               cpid,
+                               {},
+                               u"测评表或权重"_s,
+                               settingsText(m_before.cpbId, m_before.qz),
+                               settingsText(after.cpbId, after.qz),
+                               {}});
     }
     QStringList added, removed, renamed;
     for (auto it = after.evaluatees.cbegin(); it != after.evaluatees.cend(); ++it) {
@@ -80,8 +90,13 @@ void EventChangeWatch::record(Database &db, int cpid) const
     }
     ChangeLog::evaluateesChanged(db, cpid, sortedNames(added), sortedNames(removed), sortedNames(renamed));
     if (after.ballots < m_before.ballots) {
-        ChangeLog::record(db, {QString::fromUtf16(changekind::BallotsDeleted), cpid, {},
-                               u"测评对象改动后清除选票%1张"_s.arg(m_before.ballots - after.ballots), {}, {}, {}});
+        ChangeLog::record(db, {QString::fromUtf16(changekind::BallotsDeleted),
+                               cpid,
+                               {},
+                               u"测评对象改动后清除选票%1张"_s.arg(m_before.ballots - after.ballots),
+                               {},
+                               {},
+                               {}});
     }
 }
 
@@ -90,7 +105,12 @@ void logEventDeleted(Database &db, int cpid)
     const QString name = db.scalar(u"select cpmc from tb_cp where id=?"_s, {cpid}).toString();
     if (name.isNull() && db.scalar(u"select count(*) from tb_cp where id=?"_s, {cpid}).toInt() == 0)
         return;
-    ChangeLog::record(db, {QString::fromUtf16(changekind::EventDeleted), cpid, {}, u"删除“%1”"_s.arg(name), {}, {},
+    ChangeLog::record(db, {QString::fromUtf16(changekind::EventDeleted),
+                           cpid,
+                           {},
+                           u"删除“%1”"_s.arg(name),
+                           {},
+                           {},
                            name.isEmpty() ? u"测评%1"_s.arg(cpid) : name});
 }
 

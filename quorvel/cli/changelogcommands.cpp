@@ -113,7 +113,8 @@ int runLog(const CliContext &context)
     const QString usage = u"log [--event ID] [--since YYYY-MM-DD] [--json]"_s;
     QHash<QString, QString> options;
     ChangeLogFilter filter;
-    if (!context.hasDatabase() || !parseOptions(context.arguments, {u"--event"_s, u"--since"_s}, {u"--json"_s}, &options))
+    if (!context.hasDatabase()
+        || !parseOptions(context.arguments, {u"--event"_s, u"--since"_s}, {u"--json"_s}, &options))
         return usageError(usage);
     if (options.contains(u"--event"_s)) {
         int eventId = 0;
@@ -164,13 +165,13 @@ int runLog(const CliContext &context)
     return 0;
 }
 
-const bool verifyRegistered =
-    registerCommand({u"verify"_s,
-                     u"verify --event ID [--json]\n"
-                     u"                               recount the event's results (or tally) from its ballots and check\n"
-                     u"                               the change log; exit 0 verified, 1 differences or broken links,\n"
-                     u"                               2 usage, 3 could not check"_s,
-                     runVerify});
+const bool verifyRegistered = registerCommand(
+    {u"verify"_s,
+     u"verify --event ID [--json]\n"
+     u"                               recount the event's results (or tally) from its ballots and check\n"
+     u"                               the change log; exit 0 verified, 1 differences or broken links,\n"
+     u"                               2 usage, 3 could not check"_s,
+     runVerify});
 const bool logRegistered =
     registerCommand({u"log"_s,
                      u"log [--event ID] [--since YYYY-MM-DD] [--json]\n"

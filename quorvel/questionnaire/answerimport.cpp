@@ -218,8 +218,9 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
         return result;
     }
     if (writer.written() > 0)
-        ChangeLog::answersChanged(db, QString::fromUtf16(changekind::AnswersImported), request.wjid,
-                                  QStringLiteral("%1份答卷（%2）").arg(sheetCount).arg(QFileInfo(request.filePath).fileName()));
+        ChangeLog::answersChanged(
+            db, QString::fromUtf16(changekind::AnswersImported), request.wjid,
+            QStringLiteral("%1份答卷（%2）").arg(sheetCount).arg(QFileInfo(request.filePath).fileName()));
     transaction.commit();
     result.outcome = Outcome::success(QStringLiteral("导入完成!"));
     result.firstSheet = firstSheet;

@@ -92,8 +92,8 @@ void deleteQuestionnaire(Database &db, int wjid)
 {
     Transaction transaction(db);
     const QString del = db.dialect().sqlDelete();
-    ChangeLog::record(db, {QString::fromUtf16(changekind::AnswersDeleted), {}, wjid, QStringLiteral("删除问卷及其答卷"),
-                           {}, {}, {}});
+    ChangeLog::record(
+        db, {QString::fromUtf16(changekind::AnswersDeleted), {}, wjid, QStringLiteral("删除问卷及其答卷"), {}, {}, {}});
     db.execute(del + QStringLiteral(" from tb_wjdcP where wjid=?"), {wjid});
     db.execute(del + QStringLiteral(" from tb_wjdcItem where wjid=?"), {wjid});
     db.execute(del + QStringLiteral(" from tb_wjdc where id=?"), {wjid});

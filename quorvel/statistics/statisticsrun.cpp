@@ -277,8 +277,9 @@ void writeRows(const Database &db, std::vector<EvaluateeRows> &evaluatees, const
 
 // Counts the event's ballots into its result rows in memory: everything the run computes but the
 // overall scores, which are taken when the rows are written.
-void countIntoRows(const Database &db, int eventId, const StatisticsEvent &event, std::vector<EvaluateeRows> &evaluatees,
-                   StatisticsSummary &summary, QStringList &notes, Progress &progress)
+void countIntoRows(const Database &db, int eventId, const StatisticsEvent &event,
+                   std::vector<EvaluateeRows> &evaluatees, StatisticsSummary &summary, QStringList &notes,
+                   Progress &progress)
 {
     const int n = int(event.indicators.size());
     const std::vector<Sheet> sheets = loadSheets(db, eventId);
@@ -372,8 +373,8 @@ std::optional<StatisticsRecount> recountStatistics(Database &db, int eventId)
     for (EvaluateeRows &evaluatee : evaluatees) {
         for (ResultRow &row : evaluatee.rows) {
             row.f[0] = overallScore(row, *event);
-            recount.rows.push_back(
-                {row.id, row.tbr, row.write == RowWrite::Everything, std::move(row.counts), std::move(row.f), row.activeP});
+            recount.rows.push_back({row.id, row.tbr, row.write == RowWrite::Everything, std::move(row.counts),
+                                    std::move(row.f), row.activeP});
         }
     }
     return recount;

@@ -188,7 +188,8 @@ InspectionImportResult importInspections(Database &target, const QString &export
             steps.advance(1);
         }
         ChangeLog::databaseChanged(target, QString::fromUtf16(changekind::InspectionsImported),
-                                   u"%1次考核、%2个测评（%3）"_s.arg(inspections.size()).arg(events.size())
+                                   u"%1次考核、%2个测评（%3）"_s.arg(inspections.size())
+                                       .arg(events.size())
                                        .arg(QFileInfo(exportFile).fileName()));
         tx.commit();
         result.inspections = int(inspections.size());

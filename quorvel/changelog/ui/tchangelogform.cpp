@@ -32,9 +32,7 @@ TChangeLogForm::TChangeLogForm(Database &db, const ChangeLogFilter &scope, QWidg
     , m_table(new QTableWidget(this))
 {
     setWindowTitle(u"操作记录"_s);
-    chooseSaveFile = [this] {
-        return askSavePath(this, GridExporter::saveFilter(), u"xlsx"_s, u"操作记录.xlsx"_s);
-    };
+    chooseSaveFile = [this] { return askSavePath(this, GridExporter::saveFilter(), u"xlsx"_s, u"操作记录.xlsx"_s); };
     inform = [this](const QString &text) { showInfo(this, text); };
 
     for (QDateEdit *edit : {m_from, m_to}) {

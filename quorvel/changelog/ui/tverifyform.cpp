@@ -56,7 +56,7 @@ void TVerifyForm::check()
     if (report.stale)
         summary += u"\n"_s + StaleResults::warning();
     summary += u"\n操作记录校验值（请记下以便日后比对）：%1"_s.arg(report.chain.head.isEmpty() ? u"（无记录）"_s
-                                                                                            : report.chain.head);
+                                                                                               : report.chain.head);
     m_summary->setText(summary);
     m_details->setPlainText(verifyReportLines(report).join(u'\n'));
 }

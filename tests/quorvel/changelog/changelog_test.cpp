@@ -180,8 +180,9 @@ TEST_P(ChangeLogTest, RowsChangedDeletedOrInsertedByHandBreakTheChain)
     } cases[] = {
         {"changed", u"update tb_changelog set afterValue='类别1 AAA' where seq=3"_s, 3},
         {"deleted", u"delete from tb_changelog where seq=3"_s, 4},
-        {"inserted", u"insert into tb_changelog (seq,logTime,kind,prevHash,hash) select seq+1,logTime,kind,hash,hash "
-                     u"from tb_changelog where seq=%1"_s.arg(last),
+        {"inserted",
+         u"insert into tb_changelog (seq,logTime,kind,prevHash,hash) select seq+1,logTime,kind,hash,hash "
+         u"from tb_changelog where seq=%1"_s.arg(last),
          last + 1},
     };
     for (const auto &c : cases) {
@@ -213,8 +214,9 @@ TEST_P(ChangeLogTest, TwoConnectionsAppendingAtOnceKeepOneChain)
         for (int i = 0; i < kPerConnection; ++i) {
             try {
                 Transaction tx(*connection);
-                ChangeLog::record(*connection, {kind(changekind::BallotAdded), event, {},
-                                                u"连接%1 第%2次"_s.arg(which).arg(i), {}, {}, {}});
+                ChangeLog::record(
+                    *connection,
+                    {kind(changekind::BallotAdded), event, {}, u"连接%1 第%2次"_s.arg(which).arg(i), {}, {}, {}});
                 tx.commit();
             } catch (const std::exception &) {
                 ++failures;

@@ -167,8 +167,8 @@ TEST_P(ChangeLogCommandsTest, LogAsJsonHasTheEntriesKeys)
     ASSERT_GE(entries.size(), 2);
     const QJsonObject last = entries.last().toObject();
     EXPECT_EQ(last.keys().size(), 10);
-    for (const QString &key : {u"id"_s, u"time"_s, u"user"_s, u"computer"_s, u"event"_s, u"kind"_s,
-                               u"description"_s, u"before"_s, u"after"_s, u"hash"_s})
+    for (const QString &key : {u"id"_s, u"time"_s, u"user"_s, u"computer"_s, u"event"_s, u"kind"_s, u"description"_s,
+                               u"before"_s, u"after"_s, u"hash"_s})
         EXPECT_TRUE(last.contains(key)) << key.toStdString();
     EXPECT_EQ(last.value(u"kind"_s).toString(), u"statistics-run"_s);
     EXPECT_EQ(last.value(u"event"_s).toInt(), eventId);

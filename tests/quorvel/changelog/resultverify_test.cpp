@@ -66,7 +66,8 @@ TEST_P(ResultVerifyTest, AResultChangedByHandIsReportedWithItsPlace)
     EXPECT_EQ(score.column, u"f1"_s);
     EXPECT_EQ(score.stored, u"9.50"_s);
     EXPECT_EQ(score.recounted, u"9.33"_s);
-    EXPECT_TRUE(verifyReportLines(report).contains(u"张三 (dxid %1), tbr 0, f1: stored 9.50, recounted 9.33"_s.arg(dxid)));
+    EXPECT_TRUE(
+        verifyReportLines(report).contains(u"张三 (dxid %1), tbr 0, f1: stored 9.50, recounted 9.33"_s.arg(dxid)));
 }
 
 TEST_P(ResultVerifyTest, TheWeightedAndOverallScoresAreRecountedToo)
