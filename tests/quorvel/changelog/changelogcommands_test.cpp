@@ -138,7 +138,7 @@ TEST_P(ChangeLogCommandsTest, BallotsChangedAfterTheRunAreReportedStale)
 {
     const int sheet = sheetsOf(db(), eventId).at(0);
     BallotStore store(db(), eventId, sheet);
-    const Ballot first = *store.load(1);
+    const quorvel::Ballot first = *store.load(1);
     ASSERT_TRUE(store.save(1, first.id, u"C"_s, 1, BallotStore::SaveMode::Explicit).written);
 
     const CliResult verify = run({u"verify"_s, u"--event"_s, event(), u"--json"_s});
