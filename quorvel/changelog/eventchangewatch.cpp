@@ -100,6 +100,46 @@ void EventChangeWatch::record(Database &db, int cpid) const
     }
 }
 
+FormChangeWatch::FormChangeWatch(Database &db, int formId)
+{
+    ChangeLog::holdForAppend(db);
+    if (formId > 0)
+        m_before = scoring(db, formId);
+}
+
+QString FormChangeWatch::scoring(const Database &db, int formId)
+{
+    QStringList items;
+    QSqlQuery q = db.query(u"select ord,qz,ifz1,ifz2,ifz3,ifz4 from tb_cpbi where bid=? order by ord,id"_s, {formId});
+    while (q.next()) {
+        items << u"%1:%2:%3/%4/%5/%6"_s.arg(q.value(0).toInt())
+                     .arg(q.value(1).toDouble())
+                     .arg(q.value(2).toInt())
+                     .arg(q.value(3).toInt())
+                     .arg(q.value(4).toInt())
+                     .arg(q.value(5).toInt());
+    }
+    return items.join(u' ');
+}
+
+void FormChangeWatch::record(Database &db, int formId) const
+{
+    const QString after = scoring(db, formId);
+    if (after == m_before)
+        return;
+    std::vector<int> events;
+    {
+        QSqlQuery q = db.query(u"select id from tb_cp where cpbId=?"_s, {formId});
+        while (q.next())
+            events.push_back(q.value(0).toInt());
+    }
+    const QString form = db.scalar(u"select name from tb_cpb where id=?"_s, {formId}).toString();
+    for (const int cpid : events) {
+        ChangeLog::record(db, {QString::fromUtf16(changekind::EventSettingsChanged), cpid, {},
+                               u"测评表“%1”的指标权重或分值"_s.arg(form), m_before, after, {}});
+    }
+}
+
 void logEventDeleted(Database &db, int cpid)
 {
     const QString name = db.scalar(u"select cpmc from tb_cp where id=?"_s, {cpid}).toString();

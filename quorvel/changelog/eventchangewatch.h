@@ -36,6 +36,21 @@ private:
     State m_before;
 };
 
+/// What saving a form may change that the results of the events using it depend on: its
+/// indicators' weights and grade scores, which the statistics run reads from the form. record()
+/// logs a change of them for every event on the form.
+class FormChangeWatch
+{
+public:
+    FormChangeWatch(Database &db, int formId);
+    void record(Database &db, int formId) const;
+
+private:
+    static QString scoring(const Database &db, int formId);
+
+    QString m_before;
+};
+
 /// Logs the deletion of an event (evaluation or recommendation) before its rows go, so that
 /// the entry names it. Call inside the deleting transaction.
 void logEventDeleted(Database &db, int cpid);

@@ -4,6 +4,9 @@
 #include "changelog/changelog.h"
 #include "changelog/changelogquery.h"
 #include "changelog/staleresults.h"
+#include "changelog/eventchangewatch.h"
+#include "evaluation/eventsave.h"
+#include "evaluation/sheetassignment.h"
 #include "core/progress.h"
 #include "database/changelog/changelogrecord.h"
 #include "database/upgrade/schemaupgrade.h"
@@ -154,6 +157,51 @@ TEST_P(ChangeLogTest, ResultsFromBeforeTheLogCountAsCurrentUntilTheirNextChange)
     EXPECT_FALSE(StaleResults::evaluation(db, event));
     store.save(2, 0, u"BBB"_s, 1, BallotStore::SaveMode::Explicit);
     EXPECT_TRUE(StaleResults::evaluation(db, event));
+}
+
+TEST_P(ChangeLogTest, AnEvaluateeListSaveNamesWhoWasAddedRemovedAndRenamed)
+{
+    const int event = base.eventId();
+    ASSERT_TRUE(runStatistics(db, event, progress).outcome.ok);
+    EventDraft draft;
+    draft.event = *loadEvent(db, event);
+    draft.formName = u"干部表"_s;
+    draft.evaluatees = loadEvaluatees(db, event); // 甲1, 甲2
+    ASSERT_EQ(draft.evaluatees.size(), 2u);
+    draft.evaluatees[0].name = u"乙1"_s;
+    draft.evaluatees.erase(draft.evaluatees.begin() + 1);
+    appendEvaluatees(draft.evaluatees, typed({u"丙1"_s}), 2);
+    draft.listChanged = true;
+    ASSERT_TRUE(saveEvent(db, draft).outcome.ok);
+    const auto changed = entriesOf(db, kind(changekind::EvaluateesChanged));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].description, u"增加1人：丙1；删除1人：甲2；改名1人：甲1→乙1"_s);
+    EXPECT_TRUE(StaleResults::evaluation(db, event));
+
+    // Saving again without changes logs nothing.
+    const qint64 before = entryCount();
+    ASSERT_TRUE(saveEvent(db, draft).outcome.ok);
+    EXPECT_EQ(entryCount(), before);
+}
+
+TEST_P(ChangeLogTest, ChangedScoresOfTheFormMakeItsEventsStale)
+{
+    const int event = base.eventId();
+    ASSERT_TRUE(runStatistics(db, event, progress).outcome.ok);
+    {
+        Transaction tx(db);
+        const FormChangeWatch unchanged(db, base.formId());
+        unchanged.record(db, base.formId());
+        tx.commit();
+    }
+    EXPECT_FALSE(StaleResults::evaluation(db, event));
+    Transaction tx(db);
+    const FormChangeWatch changes(db, base.formId());
+    db.execute(u"update tb_cpbi set ifz1=9 where bid=? and ord=2"_s, {base.formId()});
+    changes.record(db, base.formId());
+    tx.commit();
+    EXPECT_TRUE(StaleResults::evaluation(db, event));
+    EXPECT_EQ(entriesOf(db, kind(changekind::EventSettingsChanged)).size(), 1u);
 }
 
 TEST_P(ChangeLogTest, TheChainIsIntactAndItsHeadIsTheLastEntry)
