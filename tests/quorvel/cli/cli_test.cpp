@@ -121,7 +121,7 @@ TEST(QuorvelCli, InitCreatesAMissingServerDatabaseAndSaysSo)
 
     const CliResult init = runCli({QStringLiteral("--pg"), connInfo(settings), QStringLiteral("init")});
     ASSERT_EQ(init.status, 0) << init.err.toStdString();
-    EXPECT_EQ(init.out, QStringLiteral("Created the database %1.\n2.27").arg(settings.databaseName));
+    EXPECT_EQ(init.out, QStringLiteral("Created the database %1.\n2.29").arg(settings.databaseName));
     {
         auto db = Database::open(settings, &error);
         ASSERT_TRUE(db) << error.toStdString();
