@@ -135,8 +135,13 @@ void FormChangeWatch::record(Database &db, int formId) const
     }
     const QString form = db.scalar(u"select name from tb_cpb where id=?"_s, {formId}).toString();
     for (const int cpid : events) {
-        ChangeLog::record(db, {QString::fromUtf16(changekind::EventSettingsChanged), cpid, {},
-                               u"测评表“%1”的指标权重或分值"_s.arg(form), m_before, after, {}});
+        ChangeLog::record(db, {QString::fromUtf16(changekind::EventSettingsChanged),
+                               cpid,
+                               {},
+                               u"测评表“%1”的指标权重或分值"_s.arg(form),
+                               m_before,
+                               after,
+                               {}});
     }
 }
 

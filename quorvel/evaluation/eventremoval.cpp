@@ -28,10 +28,10 @@ void deleteEvent(Database &db, int eventId)
 void clearEvaluationData(Database &db)
 {
     Transaction tx(db);
+    logDataCleared(db, u"测评、干部、单位、选票和结果"_s); // first: the log's lock before the rows' locks
     for (const QString &table : {u"tb_cp"_s, u"tb_Cadre"_s, u"tb_Cadre_node"_s, u"tb_department"_s, u"tb_cpby"_s,
                                  u"tb_CPInput"_s, u"tb_CPDetail"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPSX"_s})
         db.execute(db.dialect().sqlDelete() + u"from "_s + table);
-    logDataCleared(db, u"测评、干部、单位、选票和结果"_s);
     tx.commit();
 }
 
