@@ -106,6 +106,9 @@ TEST_F(FileBackupTest, BackupThenRestoreGivesTheDatabaseBack)
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, u"恢复完成！软件将重启。"_s);
     EXPECT_EQ(inspectionNames(database), QStringList{u"当前考察"_s});
+    // The restored database's change log ends with the restore.
+    EXPECT_EQ(openFile(database)->scalar(u"select kind from tb_changelog order by seq desc"_s).toString(),
+              u"data-restored"_s);
     // The safety copy is gone once the restore has succeeded.
     EXPECT_EQ(QDir(dir.filePath(u"DB"_s)).entryList(QDir::Files), QStringList{u"cvkh.db"_s});
 }
