@@ -11,6 +11,9 @@
 #include "database/changelog/changelogrecord.h"
 #include "database/upgrade/schemaupgrade.h"
 #include "legacyschema.h"
+#include "recommendation/ballot.h"
+#include "recommendation/tally.h"
+#include "recommendation/tjevent.h"
 #include "statistics/statisticsrun.h"
 
 #include <QFile>
@@ -202,6 +205,36 @@ TEST_P(ChangeLogTest, ChangedScoresOfTheFormMakeItsEventsStale)
     tx.commit();
     EXPECT_TRUE(StaleResults::evaluation(db, event));
     EXPECT_EQ(entriesOf(db, kind(changekind::EventSettingsChanged)).size(), 1u);
+}
+
+TEST_P(ChangeLogTest, RecommendationVotesAndPostsAreLoggedAndMakeTheTallyStale)
+{
+    TjEvent event = TjEvent::fresh();
+    event.cpmc = u"推荐"_s;
+    saveTjEvent(db, event, {{u"副局长"_s, 2}});
+    ASSERT_EQ(entriesOf(db, kind(changekind::EventCreated)).back().cpid, event.id);
+    const std::vector<BallotLine> lines = ballotLines(loadPosts(db, event.id));
+    saveBallot(db, event.id, 1, lines, {u"张三"_s, QString()}, 1);
+    saveBallot(db, event.id, 1, lines, {u"张三"_s, QString()}, 1); // unchanged: no entry
+    saveBallot(db, event.id, 1, lines, {u"张三"_s, u"李四"_s}, 1);
+    const auto saved = entriesOf(db, kind(changekind::RecommendationBallotSaved));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saved[0].before.isEmpty());
+    EXPECT_EQ(saved[0].after, u"类别1 1.张三"_s);
+    EXPECT_EQ(saved[1].before, u"类别1 1.张三"_s);
+    EXPECT_EQ(saved[1].after, u"类别1 1.张三 2.李四"_s);
+    EXPECT_TRUE(StaleResults::recommendation(db, event.id));
+
+    runTally(db, event.id, progress);
+    EXPECT_FALSE(StaleResults::recommendation(db, event.id));
+    saveTjEvent(db, event, {{u"副局长"_s, 2}}); // the same posts: still current
+    EXPECT_FALSE(StaleResults::recommendation(db, event.id));
+    saveTjEvent(db, event, {{u"副局长"_s, 1}});
+    EXPECT_TRUE(StaleResults::recommendation(db, event.id));
+    runTally(db, event.id, progress);
+    deleteBallot(db, event.id, 1);
+    EXPECT_TRUE(StaleResults::recommendation(db, event.id));
+    EXPECT_EQ(entriesOf(db, kind(changekind::RecommendationBallotsDeleted)).size(), 1u);
 }
 
 TEST_P(ChangeLogTest, TheChainIsIntactAndItsHeadIsTheLastEntry)
