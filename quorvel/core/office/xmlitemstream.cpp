@@ -116,9 +116,13 @@ bool XmlItemStream::findFirstItem()
     Tag tag;
     switch (findTag(m_itemName, m_alternativeName, containerEnd < 0 ? m_buffer.size() : containerEnd, &tag)) {
     case Search::NotFound:
-        if (containerEnd >= 0)
+        if (containerEnd >= 0) {
             m_phase = Phase::Done;
-        m_buffer.clear();
+            m_buffer.clear();
+        } else {
+            // The container's closing tag may have begun at the end of the chunk.
+            m_buffer.remove(0, std::max<qsizetype>(0, m_buffer.size() - m_containerEnd.size() + 1));
+        }
         return false;
     case Search::Incomplete:
         m_buffer.remove(0, tag.start);

@@ -54,10 +54,10 @@ TEST(SheetJsonWriter, WritesEveryKeptCellAsJson)
     const QJsonObject json = QJsonDocument::fromJson(all, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonArray cells = json.value(QStringLiteral("cells")).toArray();
-    ASSERT_EQ(cells.size(), 6);
+    ASSERT_EQ(cells.size(), 7);
     EXPECT_EQ(cells[2].toArray(), QJsonArray({1, 3, QString(QChar(0x2028))}));
-    EXPECT_EQ(cells[4].toArray(), QJsonArray({3, 1, QString::fromUtf8(longText)}));
-    EXPECT_EQ(cells[5].toArray(), QJsonArray({3, 2, QString::fromUtf8(longText)}));
+    EXPECT_EQ(cells[5].toArray(), QJsonArray({3, 1, QString::fromUtf8(longText)}));
+    EXPECT_EQ(cells[6].toArray(), QJsonArray({3, 2, QString::fromUtf8(longText)}));
 
     SpreadsheetReader reader;
     ASSERT_TRUE(reader.open(path));

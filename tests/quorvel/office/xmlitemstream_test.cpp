@@ -1,5 +1,7 @@
 #include "core/office/xmlitemstream.h"
 
+#include <QStringList>
+
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
