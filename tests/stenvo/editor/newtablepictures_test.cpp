@@ -13,6 +13,7 @@
 #include <filesystem>
 
 using namespace stenvo;
+using stenvo::testing::uniqueTempPath;
 
 namespace {
 
