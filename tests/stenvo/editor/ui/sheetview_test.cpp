@@ -49,6 +49,7 @@ TEST(SheetViewTest, DraggedBoxFollowsTheCursorThroughManyMoves)
     MainWindow window;
     window.resize(1000, 800);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)); // so that repaint() paints
     showSyntheticSheet(window);
     TemplateEditor &editor = window.editor();
     editor.select(TreeSelection::table());
@@ -147,6 +148,7 @@ TEST(SheetViewTest, WholeSheetViewKeepsThinLines)
     SheetView view(editor);
     view.resize(420, 420);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.reloadSheet();
     view.setFitToView(true);
     const double scale = view.scale();
