@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextBrowser>
@@ -159,5 +160,22 @@ TEST(WindowCommandsTest, NewTableDialogSaysWhyAPictureIsRefused)
     EXPECT_FALSE(dialog.loadPicture(Side::A, text));
     EXPECT_TRUE(driver.allHandled());
     EXPECT_TRUE(shown.startsWith(QStringLiteral("无法读取图片 名单.png"))) << shown.toStdString();
+
+    // A white page loads, but OK says that no table was found on it and keeps the dialog open.
+    const QString white = QString::fromStdU16String((dir / "white.png").u16string());
+    QImage page(1000, 1400, QImage::Format_Grayscale8);
+    page.fill(255);
+    ASSERT_TRUE(page.save(white));
+    ASSERT_TRUE(dialog.loadPicture(Side::A, white));
+    driver.expect([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    dialog.accept();
+    EXPECT_TRUE(driver.allHandled());
+    EXPECT_TRUE(shown.contains(QStringLiteral("空白页"))) << shown.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     std::filesystem::remove_all(dir);
 }
