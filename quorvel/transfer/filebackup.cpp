@@ -57,8 +57,12 @@ FileRestore::~FileRestore() = default;
 QString FileRestore::safetyCopyPath(const QString &databaseFile, const QDateTime &now)
 {
     const QFileInfo info(databaseFile);
-    return info.dir().filePath(info.completeBaseName() + u"-before-restore-"_s + now.toString(u"yyyyMMdd-HHmmss"_s)
-                               + u"."_s + info.suffix());
+    const QString stem = info.completeBaseName() + u"-before-restore-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
+    // A second restore within the same second must not meet the first one's copy.
+    QString path = info.dir().filePath(stem + u"."_s + info.suffix());
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = info.dir().filePath(stem + u"-"_s + QString::number(n) + u"."_s + info.suffix());
+    return path;
 }
 
 Outcome FileRestore::prepare(const QString &backupPath)

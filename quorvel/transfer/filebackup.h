@@ -37,7 +37,8 @@ public:
     /// The safety copy the last successful replace() kept (empty when there was no database).
     QString safetyCopy() const { return m_safetyCopy; }
 
-    /// The name of the safety copy of `databaseFile` made at `now`.
+    /// The name of the safety copy of `databaseFile` made at `now` (with "-2", "-3" … when a copy
+    /// of that second exists already).
     static QString safetyCopyPath(const QString &databaseFile, const QDateTime &now);
 
 private:

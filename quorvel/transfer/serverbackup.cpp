@@ -209,8 +209,10 @@ Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString 
     // the same command; nobody works on it any more, so the dump is consistent.
     const QString folder = safetyFolder.isEmpty() ? QFileInfo(backupPath).absolutePath() : safetyFolder;
     QDir().mkpath(folder);
-    const QString safety = QDir(folder).filePath(
-        live + u"-before-restore-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s) + u".khbak"_s);
+    const QString stem = live + u"-before-restore-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString safety = QDir(folder).filePath(stem + u".khbak"_s);
+    for (int n = 2; QFileInfo::exists(safety); ++n)
+        safety = QDir(folder).filePath(stem + u"-"_s + QString::number(n) + u".khbak"_s);
     if (!runTool(u"pg_dump"_s, {u"--format=custom"_s, u"--no-owner"_s, u"--file="_s + safety},
                  withDatabase(settings, old), &output)) {
         QFile::remove(safety);
