@@ -101,8 +101,8 @@ int runExportInspections(const CliContext &context)
     // The program's template is "DB/khOut.db" of the data folder; a server database without a
     // data folder builds one in a temporary folder.
     QTemporaryDir scratch;
-    const QString templatePath = context.dataDir.isEmpty() ? scratch.filePath(u"khOut.db"_s)
-                                                           : QDir(context.dataDir).filePath(u"DB/khOut.db"_s);
+    const QString templatePath =
+        context.dataDir.isEmpty() ? scratch.filePath(u"khOut.db"_s) : QDir(context.dataDir).filePath(u"DB/khOut.db"_s);
     NullProgress progress;
     InspectionExportCounts counts;
     Outcome outcome;

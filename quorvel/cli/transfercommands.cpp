@@ -108,7 +108,9 @@ int runRestore(const CliContext &context)
         return 1;
     }
     printOut(u"Restored %1 from %2"_s.arg(settings.describe(), QDir::toNativeSeparators(source))
-             + (safetyCopy.isEmpty() ? QString() : u" (the replaced database is kept as %1)"_s.arg(QDir::toNativeSeparators(safetyCopy))));
+             + (safetyCopy.isEmpty()
+                    ? QString()
+                    : u" (the replaced database is kept as %1)"_s.arg(QDir::toNativeSeparators(safetyCopy))));
     return 0;
 }
 

@@ -119,10 +119,10 @@ void exportInspection(const Database &source, Database &target, int k, Progress 
 
 QStringList exportTables()
 {
-    return {u"tb_khManage"_s, u"tb_kc"_s,     u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
-            u"tb_cp"_s,       u"tb_cpdx"_s,   u"tb_cpby"_s,   u"tb_CPS"_s,      u"tb_CPS1"_s,     u"tb_CPInput"_s,
-            u"tb_CpDetail"_s, u"tb_tjDx"_s,   u"tb_tjInput"_s,  u"tb_tjPage"_s,   u"tb_tjzw"_s,
-            u"tb_cpb"_s,      u"tb_cpbdoc"_s, u"tb_cpbg"_s,     u"tb_cpbi"_s};
+    return {u"tb_khManage"_s, u"tb_kc"_s,       u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
+            u"tb_cp"_s,       u"tb_cpdx"_s,     u"tb_cpby"_s,     u"tb_CPS"_s,      u"tb_CPS1"_s,
+            u"tb_CPInput"_s,  u"tb_CpDetail"_s, u"tb_tjDx"_s,     u"tb_tjInput"_s,  u"tb_tjPage"_s,
+            u"tb_tjzw"_s,     u"tb_cpb"_s,      u"tb_cpbdoc"_s,   u"tb_cpbg"_s,     u"tb_cpbi"_s};
 }
 
 QString exportMarkGroup()

@@ -15,15 +15,15 @@ namespace {
 // What decides how a ballot of the form is read and scored: the layout, the rater categories
 // with their weights, the grade texts and scores, and every indicator with its group, weight,
 // option count, texts and scores. Keys, the "retired" flag and dates are left out.
-const QStringList kFormColumns{u"name"_s,    u"khmethod"_s, u"btype"_s,   u"bzgb"_s,    u"iNum"_s,    u"mNum"_s,
-                               u"tbrlb1"_s,  u"tbrlb2"_s,   u"tbrlb3"_s,  u"tbrlb4"_s,  u"qz1"_s,     u"qz2"_s,
-                               u"qz3"_s,     u"qz4"_s,      u"a"_s,       u"b"_s,       u"c"_s,       u"d"_s,
-                               u"azh"_s,     u"bzh"_s,      u"czh"_s,     u"dzh"_s,     u"av"_s,      u"bv"_s,
-                               u"cv"_s,      u"dv"_s,       u"avzh"_s,    u"bvzh"_s,    u"cvzh"_s,    u"dvzh"_s,
+const QStringList kFormColumns{u"name"_s,    u"khmethod"_s, u"btype"_s,   u"bzgb"_s,   u"iNum"_s, u"mNum"_s,
+                               u"tbrlb1"_s,  u"tbrlb2"_s,   u"tbrlb3"_s,  u"tbrlb4"_s, u"qz1"_s,  u"qz2"_s,
+                               u"qz3"_s,     u"qz4"_s,      u"a"_s,       u"b"_s,      u"c"_s,    u"d"_s,
+                               u"azh"_s,     u"bzh"_s,      u"czh"_s,     u"dzh"_s,    u"av"_s,   u"bv"_s,
+                               u"cv"_s,      u"dv"_s,       u"avzh"_s,    u"bvzh"_s,   u"cvzh"_s, u"dvzh"_s,
                                u"optNum1"_s, u"optNum2"_s,  u"qqItem1"_s, u"qqItem2"_s};
-const QStringList kIndicatorColumns{u"cpi"_s,    u"ord"_s,    u"fv"_s,     u"qz"_s,     u"itemnum"_s, u"idesc1"_s,
-                                    u"ifz1"_s,   u"idesc2"_s, u"ifz2"_s,   u"idesc3"_s, u"ifz3"_s,    u"idesc4"_s,
-                                    u"ifz4"_s};
+const QStringList kIndicatorColumns{u"cpi"_s,    u"ord"_s,    u"fv"_s,     u"qz"_s,   u"itemnum"_s,
+                                    u"idesc1"_s, u"ifz1"_s,   u"idesc2"_s, u"ifz2"_s, u"idesc3"_s,
+                                    u"ifz3"_s,   u"idesc4"_s, u"ifz4"_s};
 
 // One value as both engines and both kinds of export file give it: numbers by their value
 // (5, 5.0 and "5" alike), a missing value as an empty text.

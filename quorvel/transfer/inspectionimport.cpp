@@ -140,6 +140,7 @@ InspectionImportResult importInspections(Database &target, const QString &export
         }
 
         BoundedSteps steps(progress);
+        // Everything the import adds, the forms included, is one transaction.
         Transaction tx(target);
         KeyedCopy copy(*source, target);
 

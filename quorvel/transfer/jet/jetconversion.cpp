@@ -296,8 +296,7 @@ bool convertJetToSqlite(const QString &jetPath, const QString &sqlitePath, QStri
         return false;
     }
 #ifdef Q_OS_UNIX
-    const bool ok =
-        convertInChild(jetPath, sqlitePath, jetConversionTimeLimitMs(QFileInfo(jetPath).size()), error);
+    const bool ok = convertInChild(jetPath, sqlitePath, jetConversionTimeLimitMs(QFileInfo(jetPath).size()), error);
 #else
     const bool ok = convertHere(jetPath, sqlitePath, error);
 #endif

@@ -235,8 +235,8 @@ bool JetFile::readRows(const QString &table, const std::function<void(const QVar
                 } else {
                     if (!inPage)
                         return damaged("a value lies outside its page");
-                    values << QVariant(QByteArray(reinterpret_cast<const char *>(mdb->pg_buf) + start,
-                                                  qsizetype(length)));
+                    values << QVariant(
+                        QByteArray(reinterpret_cast<const char *>(mdb->pg_buf) + start, qsizetype(length)));
                 }
                 break;
             }

@@ -168,7 +168,8 @@ TEST_F(FileBackupTest, WrongFilesAreRefusedAndTheDatabaseStaysAsItWas)
     EXPECT_FALSE(garbageMessage.contains(u"file is not a database"_s)) << garbageMessage.toStdString();
     EXPECT_TRUE(garbageMessage.contains(u"不是本系统的数据库文件"_s)) << garbageMessage.toStdString();
     const QString foreignMessage = notABackupMessage(u"无法读取该文件中的数据。"_s, u"disk I/O error"_s);
-    EXPECT_EQ(foreignMessage, u"所选文件不是本系统的数据库备份，无法恢复。\n无法读取该文件中的数据。\n\n详细信息：disk I/O error"_s);
+    EXPECT_EQ(foreignMessage,
+              u"所选文件不是本系统的数据库备份，无法恢复。\n无法读取该文件中的数据。\n\n详细信息：disk I/O error"_s);
 }
 
 TEST_F(FileBackupTest, AnOlderVersionIsUpgradedWhenRestored)

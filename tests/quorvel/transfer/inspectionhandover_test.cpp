@@ -71,8 +71,8 @@ private:
 int addForm(Database &db)
 {
     const int form = int(db.insert(u"tb_cpb"_s,
-                                   {u"name"_s, u"khmethod"_s, u"btype"_s, u"mNum"_s, u"iNum"_s, u"isold"_s, u"optNum1"_s,
-                                    u"optNum2"_s, u"tbrlb1"_s, u"tbrlb2"_s, u"qz1"_s, u"qz2"_s},
+                                   {u"name"_s, u"khmethod"_s, u"btype"_s, u"mNum"_s, u"iNum"_s, u"isold"_s,
+                                    u"optNum1"_s, u"optNum2"_s, u"tbrlb1"_s, u"tbrlb2"_s, u"qz1"_s, u"qz2"_s},
                                    {u"干部表"_s, 1, 4, 10, 2, false, 4, 4, u"领导"_s, u"群众"_s, 3.0, 2.0}, u"id"_s));
     for (int ord = 1; ord <= 2; ++ord)
         db.insert(u"tb_cpbi"_s, {u"bid"_s, u"ord"_s, u"cpi"_s, u"qz"_s, u"ifz1"_s, u"ifz2"_s, u"ifz3"_s, u"ifz4"_s},
@@ -124,8 +124,7 @@ void expectResultsOnTheirEvaluatees(Database &db, int event)
 } // namespace
 
 class InspectionHandoverTest : public ::testing::TestWithParam<DbEngine>
-{
-};
+{};
 
 TEST_P(InspectionHandoverTest, AnEvaluationCarriedToAnotherOfficeKeepsItsEvaluateesBallotsAndResults)
 {
@@ -133,8 +132,8 @@ TEST_P(InspectionHandoverTest, AnEvaluationCarriedToAnotherOfficeKeepsItsEvaluat
     Office away(GetParam());
     addForm(home.db());
     const int form = addForm(home.db());
-    const int inspection = int(home.db().insert(u"tb_khManage"_s, {u"khName"_s, u"khsjB"_s},
-                                                {u"春季考察"_s, QDate(2026, 4, 1)}, u"id"_s));
+    const int inspection =
+        int(home.db().insert(u"tb_khManage"_s, {u"khName"_s, u"khsjB"_s}, {u"春季考察"_s, QDate(2026, 4, 1)}, u"id"_s));
     // Keys of the receiving office run ahead, and its inspection persons use keys that the
     // exported evaluatee rows have too.
     for (int i = 0; i < 3; ++i) {
@@ -144,9 +143,8 @@ TEST_P(InspectionHandoverTest, AnEvaluationCarriedToAnotherOfficeKeepsItsEvaluat
     }
 
     const QString names = home.file(u"names.txt"_s, "张三\n李四\n王五\n");
-    CliResult r = home.run({u"add-event"_s, u"--form"_s, QString::number(form), u"--kind"_s, u"干部测评"_s,
-                            u"--name"_s, u"春季测评"_s, u"--inspection"_s, QString::number(inspection),
-                            u"--evaluatees"_s, names});
+    CliResult r = home.run({u"add-event"_s, u"--form"_s, QString::number(form), u"--kind"_s, u"干部测评"_s, u"--name"_s,
+                            u"春季测评"_s, u"--inspection"_s, QString::number(inspection), u"--evaluatees"_s, names});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const int event = r.out.toInt();
     EXPECT_EQ(home.db().scalar(u"select khID from tb_cp where id=?"_s, {event}).toInt(), inspection);
@@ -168,10 +166,9 @@ TEST_P(InspectionHandoverTest, AnEvaluationCarriedToAnotherOfficeKeepsItsEvaluat
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonArray listed = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_EQ(listed.size(), 1);
-    EXPECT_EQ(listed.at(0).toObject(), (QJsonObject{{u"id"_s, inspection},
-                                                    {u"name"_s, u"春季考察"_s},
-                                                    {u"date"_s, u"2026-04-01"_s},
-                                                    {u"events"_s, 1}}));
+    EXPECT_EQ(listed.at(0).toObject(),
+              (QJsonObject{
+                  {u"id"_s, inspection}, {u"name"_s, u"春季考察"_s}, {u"date"_s, u"2026-04-01"_s}, {u"events"_s, 1}}));
 
     const QString exported = QDir(home.folder()).filePath(u"春季考察.db"_s);
     r = home.run({u"export-inspections"_s, u"--inspection"_s, QString::number(inspection), exported});
@@ -187,9 +184,11 @@ TEST_P(InspectionHandoverTest, AnEvaluationCarriedToAnotherOfficeKeepsItsEvaluat
     const auto sameEvent = [&] {
         EXPECT_EQ(evaluateesOf(away.db(), copy), (QStringList{u"张三 1 1"_s, u"李四 2 1"_s, u"王五 3 1"_s}));
         EXPECT_EQ(evaluateesOf(away.db(), copy), evaluateesOf(home.db(), event));
-        EXPECT_EQ(rowsOf(away.db(), u"tb_CPInput"_s, copy, u"ord"_s), rowsOf(home.db(), u"tb_CPInput"_s, event, u"ord"_s));
+        EXPECT_EQ(rowsOf(away.db(), u"tb_CPInput"_s, copy, u"ord"_s),
+                  rowsOf(home.db(), u"tb_CPInput"_s, event, u"ord"_s));
         EXPECT_EQ(rowsOf(away.db(), u"tb_CPInput"_s, copy, u"ord"_s).size(), 5);
-        EXPECT_EQ(rowsOf(away.db(), u"tb_CPS"_s, copy, u"ord,tbr"_s), rowsOf(home.db(), u"tb_CPS"_s, event, u"ord,tbr"_s));
+        EXPECT_EQ(rowsOf(away.db(), u"tb_CPS"_s, copy, u"ord,tbr"_s),
+                  rowsOf(home.db(), u"tb_CPS"_s, event, u"ord,tbr"_s));
         expectResultsOnTheirEvaluatees(away.db(), copy);
     };
     sameEvent();

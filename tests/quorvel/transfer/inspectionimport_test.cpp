@@ -48,10 +48,10 @@ int count(const Database &db, const QString &table)
     return db.scalar(u"select count(*) from "_s + table).toInt();
 }
 
-const QStringList kAllTables{u"tb_khManage"_s, u"tb_kc"_s,   u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s, u"tb_cpdx"_s,
-                             u"tb_cp"_s,       u"tb_cpby"_s, u"tb_CPS"_s,      u"tb_CPS1"_s,     u"tb_CPInput"_s,
-                             u"tb_CpDetail"_s, u"tb_tjDx"_s, u"tb_tjInput"_s,  u"tb_tjPage"_s,   u"tb_tjzw"_s,
-                             u"tb_cpb"_s,      u"tb_cpbg"_s, u"tb_cpbi"_s,     u"tb_cpbdoc"_s};
+const QStringList kAllTables{u"tb_khManage"_s, u"tb_kc"_s,       u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
+                             u"tb_cpdx"_s,     u"tb_cp"_s,       u"tb_cpby"_s,     u"tb_CPS"_s,      u"tb_CPS1"_s,
+                             u"tb_CPInput"_s,  u"tb_CpDetail"_s, u"tb_tjDx"_s,     u"tb_tjInput"_s,  u"tb_tjPage"_s,
+                             u"tb_tjzw"_s,     u"tb_cpb"_s,      u"tb_cpbg"_s,     u"tb_cpbi"_s,     u"tb_cpbdoc"_s};
 
 QList<int> countsOf(const Database &db)
 {
@@ -79,9 +79,8 @@ void addInspection(Database &db, const QString &name, int formId, int cadreKey, 
     // window saves them; the second evaluatee's result row of all ballots carries a score.
     const QStringList evaluatees{u"张三"_s, u"李四"_s};
     for (int ord = 1; ord <= 2; ++ord) {
-        const int evaluatee =
-            add(db, u"tb_cpdx"_s, {u"cpid"_s, u"dxname"_s, u"ord"_s, u"pageNo"_s, u"cid"_s},
-                {event, evaluatees.at(ord - 1), ord, 1, ord == 1 ? cadreKey : 0});
+        const int evaluatee = add(db, u"tb_cpdx"_s, {u"cpid"_s, u"dxname"_s, u"ord"_s, u"pageNo"_s, u"cid"_s},
+                                  {event, evaluatees.at(ord - 1), ord, 1, ord == 1 ? cadreKey : 0});
         for (int tbr = 0; tbr <= 5; ++tbr)
             add(db, u"tb_CPS"_s, {u"CPID"_s, u"DXID"_s, u"tbr"_s, u"ord"_s, u"t1"_s, u"checked"_s, u"f0"_s},
                 {event, evaluatee, tbr, ord, evaluatees.at(ord - 1), tbr % 2 == 0, ord * 10 + tbr});
@@ -145,8 +144,8 @@ protected:
     // only where this database has that cadre under that name.
     void checkEvaluatees(int event, bool cadreKept)
     {
-        QSqlQuery q = target.query(u"select id, dxname, ord, pageNo, cid from tb_cpdx where cpid=? order by ord"_s,
-                                   {event});
+        QSqlQuery q =
+            target.query(u"select id, dxname, ord, pageNo, cid from tb_cpdx where cpid=? order by ord"_s, {event});
         QStringList names;
         while (q.next()) {
             const int id = q.value(0).toInt();
@@ -197,8 +196,10 @@ protected:
                           {form, form})
                           .toInt(),
                       2);
-            EXPECT_TRUE(one(target, u"select checked from tb_CPS where CPID=? and tbr=2 and ord=1"_s, {event}).toBool());
-            EXPECT_FALSE(one(target, u"select checked from tb_CPS where CPID=? and tbr=3 and ord=1"_s, {event}).toBool());
+            EXPECT_TRUE(
+                one(target, u"select checked from tb_CPS where CPID=? and tbr=2 and ord=1"_s, {event}).toBool());
+            EXPECT_FALSE(
+                one(target, u"select checked from tb_CPS where CPID=? and tbr=3 and ord=1"_s, {event}).toBool());
             const int sheet = one(target, u"select cpbyid from tb_cpby where cpid=?"_s, {event}).toInt();
             EXPECT_EQ(one(target, u"select name from tb_cpby where cpbyid=?"_s, {sheet}).toString(), u"第1页"_s);
             EXPECT_EQ(one(target, u"select CPBYID from tb_CPInput where CPID=?"_s, {event}).toInt(), sheet);

@@ -182,8 +182,8 @@ TEST(JetFileTest, DamagedAndCutShortFilesAreRefusedWithinTheirTimeLimitWithNothi
         NullProgress none;
         QElapsedTimer clock;
         clock.start();
-        const InspectionImportResult result = importInspections(receiving.db(), c.file,
-                                                                QDir(receiving.folder()).filePath(u"khIn.db"_s), none);
+        const InspectionImportResult result =
+            importInspections(receiving.db(), c.file, QDir(receiving.folder()).filePath(u"khIn.db"_s), none);
         EXPECT_LT(clock.elapsed(), jetConversionTimeLimitMs(QFileInfo(c.file).size()) + 3000);
         EXPECT_FALSE(result.outcome.ok);
         EXPECT_EQ(result.outcome.message, cannotOpenExportMessage());
@@ -221,6 +221,7 @@ TEST(JetFileTest, ATableDefinitionClaimingMoreColumnsThanJetAllowsIsRefused)
     auto file = JetFile::open(writeCopy(dir, u"wide.mdb"_s, bytes), &error);
     ASSERT_TRUE(file) << error.toStdString();
     EXPECT_TRUE(file->columns(table).isEmpty());
-    EXPECT_FALSE(file->readRows(table, [](const QVariantList &) { ADD_FAILURE(); }, &error));
+    EXPECT_FALSE(file->readRows(
+        table, [](const QVariantList &) { ADD_FAILURE(); }, &error));
     EXPECT_TRUE(error.contains(u"300"_s)) << error.toStdString();
 }

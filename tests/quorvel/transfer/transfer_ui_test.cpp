@@ -232,7 +232,8 @@ TEST(TransferCommandsTest, NetworkRestoreRefusesAWrongFileBeforeClosingAndRestor
     EXPECT_TRUE(runRestore(nullptr, data, answering(backup), none, close));
     EXPECT_TRUE(closed);
     ASSERT_EQ(boxes.messages.size(), 1);
-    EXPECT_TRUE(boxes.messages.first().startsWith(u"恢复完成！软件将重启。\n"_s)) << boxes.messages.first().toStdString();
+    EXPECT_TRUE(boxes.messages.first().startsWith(u"恢复完成！软件将重启。\n"_s))
+        << boxes.messages.first().toStdString();
     auto fresh = server.openAnother();
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->scalar(u"select count(*) from tb_khManage"_s).toInt(), 1);
