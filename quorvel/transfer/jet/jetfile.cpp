@@ -16,6 +16,9 @@ namespace {
 // kinds (numbers, dates, Booleans, GUIDs) are far shorter. Texts, memos and binary values are
 // read again whole from the row after each fetch, so the bound copy may be cut.
 constexpr size_t kBindSize = 256;
+// Long texts (findings, remarks) are read whole up to this size, as libmdb's default of 16 KiB
+// would cut them.
+constexpr size_t kWholeTextSize = 1 << 20;
 // Jet's own limit of columns in a table: a larger count comes from a damaged table definition.
 constexpr unsigned int kMaxColumns = 255;
 
@@ -245,7 +248,11 @@ bool JetFile::readRows(const QString &table, const std::function<void(const QVar
                     // The whole text, not the bound copy cut at kBindSize.
                     if (!inPage)
                         return damaged("a value lies outside its page");
+                    // libmdb converts a text into a buffer of its bind size: large for this
+                    // call only, small again before the next row is bound.
+                    mdb_set_bind_size(mdb, kWholeTextSize);
                     char *whole = mdb_col_to_string(mdb, mdb->pg_buf, int(start), col->col_type, int(length));
+                    mdb_set_bind_size(mdb, kBindSize);
                     values << QVariant(QString::fromUtf8(whole ? whole : ""));
                     g_free(whole);
                 } else {

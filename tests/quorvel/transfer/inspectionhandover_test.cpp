@@ -116,9 +116,15 @@ void expectResultsOnTheirEvaluatees(Database &db, int event)
                         {event})
                   .toInt(),
               0);
-    QSqlQuery q = db.query(u"select id from tb_cpdx where cpid=?"_s, {event});
-    while (q.next())
-        EXPECT_EQ(db.scalar(u"select count(*) from tb_CPS where DXID=?"_s, {q.value(0)}).toInt(), 6);
+    QVariantList evaluatees;
+    {
+        QSqlQuery q = db.query(u"select id from tb_cpdx where cpid=?"_s, {event});
+        while (q.next())
+            evaluatees << q.value(0);
+    }
+    EXPECT_EQ(evaluatees.size(), 3);
+    for (const QVariant &id : evaluatees)
+        EXPECT_EQ(db.scalar(u"select count(*) from tb_CPS where DXID=?"_s, {id}).toInt(), 6);
 }
 
 } // namespace

@@ -144,15 +144,20 @@ protected:
     // only where this database has that cadre under that name.
     void checkEvaluatees(int event, bool cadreKept)
     {
-        QSqlQuery q =
-            target.query(u"select id, dxname, ord, pageNo, cid from tb_cpdx where cpid=? order by ord"_s, {event});
+        QList<QVariantList> rows;
+        {
+            QSqlQuery q =
+                target.query(u"select id, dxname, ord, pageNo, cid from tb_cpdx where cpid=? order by ord"_s, {event});
+            while (q.next())
+                rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+        }
         QStringList names;
-        while (q.next()) {
-            const int id = q.value(0).toInt();
-            const int ord = q.value(2).toInt();
-            names << q.value(1).toString();
-            EXPECT_EQ(q.value(3).toInt(), 1);
-            EXPECT_EQ(q.value(4).toInt(), ord == 1 && cadreKept ? localCadre : 0);
+        for (const QVariantList &row : rows) {
+            const int id = row.at(0).toInt();
+            const int ord = row.at(2).toInt();
+            names << row.at(1).toString();
+            EXPECT_EQ(row.at(3).toInt(), 1);
+            EXPECT_EQ(row.at(4).toInt(), ord == 1 && cadreKept ? localCadre : 0);
             EXPECT_EQ(one(target, u"select count(*) from tb_CPS where CPID=? and DXID=? and ord=?"_s, {event, id, ord})
                           .toInt(),
                       6);
