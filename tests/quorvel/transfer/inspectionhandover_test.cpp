@@ -176,10 +176,18 @@ TEST_P(InspectionHandoverTest, AnEvaluationCarriedToAnotherOfficeKeepsItsEvaluat
               (QJsonObject{
                   {u"id"_s, inspection}, {u"name"_s, u"春季考察"_s}, {u"date"_s, u"2026-04-01"_s}, {u"events"_s, 1}}));
 
-    const QString exported = QDir(home.folder()).filePath(u"春季考察.db"_s);
-    r = home.run({u"export-inspections"_s, u"--inspection"_s, QString::number(inspection), exported});
+    r = home.run({u"inspections"_s});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u"Exported 1 inspections (1 events, 1 forms) to %1."_s.arg(QDir::toNativeSeparators(exported)));
+    EXPECT_EQ(r.out, u"%1\t春季考察\t2026-04-01\t1"_s.arg(inspection));
+
+    // Written twice: the second export replaces the first file.
+    const QString exported = QDir(home.folder()).filePath(u"春季考察.db"_s);
+    for (int pass = 0; pass < 2; ++pass) {
+        r = home.run({u"export-inspections"_s, u"--inspection"_s, QString::number(inspection), exported});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out,
+                  u"Exported 1 inspections (1 events, 1 forms) to %1."_s.arg(QDir::toNativeSeparators(exported)));
+    }
 
     r = away.run({u"import-inspections"_s, exported});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
