@@ -263,6 +263,10 @@ bool JetFile::readRows(const QString &table, const std::function<void(const QVar
         }
         row(values);
     }
+    // The table definition counts the table's rows: fewer found means pages are missing (a file
+    // cut at a page boundary reads as a shorter table without any other sign).
+    if (rows < qint64(t->num_rows))
+        return damaged("fewer rows than its definition counts");
     return true;
 }
 

@@ -34,7 +34,8 @@ public:
     QList<Column> columns(const QString &table) const;
     /// Calls `row` with each row's values in column order. False with *error when the table
     /// cannot be read: its definition or columns cannot be read, it has more than 255 columns
-    /// (Jet's limit), or a row or value does not fit the file.
+    /// (Jet's limit), a row or value does not fit the file, or fewer rows are found than the
+    /// table's definition counts (pages missing).
     bool readRows(const QString &table, const std::function<void(const QVariantList &)> &row, QString *error) const;
 
 private:

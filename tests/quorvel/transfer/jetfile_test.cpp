@@ -174,6 +174,8 @@ TEST(JetFileTest, DamagedAndCutShortFilesAreRefusedWithinTheirTimeLimitWithNothi
         {"cut to 60 %", writeCopy(dir, u"cut60.mdb"_s, whole.left(whole.size() * 60 / 100 + 123))},
         {"cut to 30 %", writeCopy(dir, u"cut30.mdb"_s, whole.left(whole.size() * 30 / 100 + 7))},
         {"first two kilobytes", writeCopy(dir, u"cut2k.mdb"_s, whole.left(2048))},
+        // Cut at a page boundary, so that the file still looks whole.
+        {"last pages missing", writeCopy(dir, u"cutpages.mdb"_s, whole.left(whole.size() - 8 * 4096))},
     };
     test::ScratchDatabase receiving(DbEngine::Sqlite);
     createSchema(receiving.db());
