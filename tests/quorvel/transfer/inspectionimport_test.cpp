@@ -1,6 +1,7 @@
 #include "core/progress.h"
 #include "database/database.h"
 #include "database/schema/schemacreator.h"
+#include "inspection/eventcondition.h"
 #include "inspection/inspectionexport.h"
 #include "testdatabase.h"
 #include "transfer/inspectionimport.h"
@@ -166,6 +167,11 @@ protected:
         }
         EXPECT_EQ(names, (QStringList{u"张三"_s, u"李四"_s}));
         EXPECT_EQ(one(target, u"select count(*) from tb_CPS where CPID=?"_s, {event}).toInt(), 12);
+        // The event search by person ("包含考察对象") finds the imported event.
+        EventSearchFields fields;
+        fields.person = u"李四"_s;
+        const EventCondition found = buildEventCondition(fields) && EventCondition{u"id=?"_s, {event}};
+        EXPECT_EQ(one(target, u"select count(*) from tb_cp"_s + found.whereClause(), found.values).toInt(), 1);
     }
 
     // Follows every reference of each inspection called `name` and returns how many there are.
