@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,14 +197,15 @@ qint64 inheritedAddressSpace()
 }
 
 // Runs the conversion in a child process with a memory limit and a deadline: a damaged file can
-// send libmdb round a page chain for ever while it allocates, or make it crash. The parent sees
-// only the child's exit and its message.
+// send libmdb round a page chain for ever while it allocates, or make it crash. The child's
+// answer comes through a pipe ("1" done, or "0" and the message) rather than its exit status,
+// which another part of the program that reaps children (a process launcher) may take first.
 bool convertInChild(const QString &jetPath, const QString &sqlitePath, int timeLimitMs, QString *error)
 {
     const qint64 fileSize = QFileInfo(jetPath).size();
     const qint64 addressLimit = inheritedAddressSpace() + memoryAllowance(fileSize);
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return convertHere(jetPath, sqlitePath, error);
     const pid_t child = fork();
     if (child < 0) {
@@ -226,56 +228,49 @@ bool convertInChild(const QString &jetPath, const QString &sqlitePath, int timeL
         setrlimit(RLIMIT_CPU, &cpu);
         QString message;
         const bool ok = convertHere(jetPath, sqlitePath, &message);
-        if (!ok) {
-            const QByteArray text = message.toUtf8().left(4000);
-            [[maybe_unused]] const ssize_t written = write(pipeEnds[1], text.constData(), size_t(text.size()));
-        }
+        const QByteArray answer = ok ? QByteArray("1") : "0" + message.toUtf8().left(4000);
+        [[maybe_unused]] const ssize_t written = write(pipeEnds[1], answer.constData(), size_t(answer.size()));
         _exit(ok ? 0 : 1);
     }
 
     close(pipeEnds[1]);
     QElapsedTimer clock;
     clock.start();
-    int status = 0;
-    bool ended = false;
-    bool timedOut = false;
-    while (!ended) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR)) {
+    QByteArray answer;
+    bool ended = false; // the child closed its end: it has exited, whatever became of it
+    while (!ended && clock.elapsed() <= timeLimitMs) {
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, 20);
+        if (ready > 0) {
+            char chunk[1024];
+            const ssize_t n = read(pipeEnds[0], chunk, sizeof chunk);
+            if (n > 0)
+                answer.append(chunk, qsizetype(n));
+            else if (n == 0 || errno != EINTR)
+                ended = true;
+        } else if (ready < 0 && errno != EINTR) {
             ended = true;
-            break;
-        }
-        if (clock.elapsed() > timeLimitMs) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            timedOut = true;
-            break;
         }
         // A window waiting on the import keeps painting.
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        if (!ended && QCoreApplication::instance()
+            && QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(10);
     }
-    QByteArray message;
-    char chunk[1024];
-    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        message.append(chunk, qsizetype(n));
     close(pipeEnds[0]);
+    if (!ended)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 
-    if (timedOut) {
+    if (!ended) {
         *error = u"The conversion took longer than %1 s: the file is damaged."_s.arg(timeLimitMs / 1000);
         return false;
     }
-    if (WIFSIGNALED(status)) {
-        *error = u"The conversion ended with signal %1 (out of memory or a damaged file)."_s.arg(WTERMSIG(status));
-        return false;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *error = message.isEmpty() ? u"The conversion failed."_s : QString::fromUtf8(message);
-        return false;
-    }
-    return true;
+    if (answer == "1")
+        return true;
+    *error = answer.startsWith('0') ? QString::fromUtf8(answer.mid(1))
+                                    : u"The conversion ended without an answer (out of memory or a damaged file)."_s;
+    return false;
 }
 
 #endif
