@@ -43,7 +43,8 @@ int runRenderForm(const CliContext &context)
 
 const bool registered = registerCommand(
     {QStringLiteral("render-form"),
-     QStringLiteral("render-form FORM_ID OUT.png   draw the form's sheet as the preview shows it"), runRenderForm});
+     QStringLiteral("render-form FORM_ID OUT.png   draw the form's sheet as the preview shows it"), runRenderForm,
+     true});
 
 } // namespace
 
