@@ -79,7 +79,11 @@ public:
     {
         m_pq = LibPq::get();
         const QVariant handle = db.handle().driver()->handle();
-        if (!m_pq || !handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        // The driver names the type after libpq's struct ("pg_conn*") or its typedef.
+        const bool isConnection = handle.isValid()
+                                  && (qstrcmp(handle.typeName(), "pg_conn*") == 0
+                                      || qstrcmp(handle.typeName(), "PGconn*") == 0);
+        if (!m_pq || !isConnection)
             throw DbError(u"The server's client library is not available for loading rows."_s, m_sql);
         m_conn = *static_cast<PGconn *const *>(handle.data());
         m_buffer.reserve(kCopyChunk + 4096);
