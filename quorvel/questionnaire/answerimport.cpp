@@ -58,11 +58,13 @@ Outcome checkQuestions(const std::vector<WjdcItem> &items)
         const WjdcItem &item = items[t];
         const QString name = QStringLiteral("第%1题“%2”").arg(t + 1).arg(item.tm);
         if (item.xx < 1 || item.xx > MaxOptionLetters)
-            return Outcome::refused(name + QStringLiteral("的选项数为%1，应在1至%2之间；请先修改问卷再导入。")
-                                               .arg(item.xx)
-                                               .arg(MaxOptionLetters));
+            return Outcome::refused(name
+                                    + QStringLiteral("的选项数为%1，应在1至%2之间；请先修改问卷再导入。")
+                                          .arg(item.xx)
+                                          .arg(MaxOptionLetters));
         if (item.cansel < 1)
-            return Outcome::refused(name + QStringLiteral("的可选数为%1，应不少于1；请先修改问卷再导入。").arg(item.cansel));
+            return Outcome::refused(name
+                                    + QStringLiteral("的可选数为%1，应不少于1；请先修改问卷再导入。").arg(item.cansel));
     }
     return Outcome::success();
 }
@@ -179,8 +181,7 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
     } catch (const DbError &e) {
         // The rows go to the database in batches, so the failing answer lies among the lines
         // read so far.
-        const QString where =
-            source <= 1 ? QStringLiteral("第1行") : QStringLiteral("第1至%1行").arg(source);
+        const QString where = source <= 1 ? QStringLiteral("第1行") : QStringLiteral("第1至%1行").arg(source);
         result.outcome = Outcome::refused(where + QStringLiteral("的答案无法保存：") + e.message() + untouchedNote());
         return result;
     }

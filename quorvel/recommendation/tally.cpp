@@ -106,15 +106,12 @@ int runTally(Database &db, int eventId, Progress &progress)
     // as a membership test on the page rows would count it.
     QHash<int, unsigned> pageCategories;
     scanRows(db, u"select PageOrd, pageTbr from tb_tjPage where cpid=? and pageTbr between 1 and ?"_s, {eventId, n},
-             [&pageCategories](const ScannedRow &row) {
-                 pageCategories[int(row.integer(0))] |= 1u << row.integer(1);
-             });
+             [&pageCategories](const ScannedRow &row) { pageCategories[int(row.integer(0))] |= 1u << row.integer(1); });
     // One pass over the votes.
     VoteCounts counts(posts, n);
-    scanRows(db, u"select zwid, gbName, pageOrd from tb_tjInput where cpid=?"_s, {eventId},
-             [&](const ScannedRow &row) {
-                 counts.add(int(row.integer(0)), row.text(1), pageCategories.value(int(row.integer(2)), 0));
-             });
+    scanRows(db, u"select zwid, gbName, pageOrd from tb_tjInput where cpid=?"_s, {eventId}, [&](const ScannedRow &row) {
+        counts.add(int(row.integer(0)), row.text(1), pageCategories.value(int(row.integer(2)), 0));
+    });
 
     db.execute(db.dialect().sqlDelete() + u"from tb_tjdptj where cpid=?"_s, {eventId});
     int written = 0;

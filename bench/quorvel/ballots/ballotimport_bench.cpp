@@ -65,9 +65,7 @@ void BM_ImportBallotFile100000(benchmark::State &state, DbEngine engine)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_ImportBallotFile100000, sqlite, DbEngine::Sqlite)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_ImportBallotFile100000, sqlite, DbEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ImportBallotFile100000, postgres, DbEngine::Postgres)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

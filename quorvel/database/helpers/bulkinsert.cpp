@@ -62,8 +62,8 @@ struct LibPq
             return pq;
         }();
         const bool complete = resolved.exec && resolved.resultStatus && resolved.resultErrorField
-                              && resolved.errorMessage && resolved.clear && resolved.putCopyData
-                              && resolved.putCopyEnd && resolved.getResult;
+                              && resolved.errorMessage && resolved.clear && resolved.putCopyData && resolved.putCopyEnd
+                              && resolved.getResult;
         return complete ? &resolved : nullptr;
     }
 };
@@ -80,9 +80,9 @@ public:
         m_pq = LibPq::get();
         const QVariant handle = db.handle().driver()->handle();
         // The driver names the type after libpq's struct ("pg_conn*") or its typedef.
-        const bool isConnection = handle.isValid()
-                                  && (qstrcmp(handle.typeName(), "pg_conn*") == 0
-                                      || qstrcmp(handle.typeName(), "PGconn*") == 0);
+        const bool isConnection =
+            handle.isValid()
+            && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0);
         if (!m_pq || !isConnection)
             throw DbError(u"The server's client library is not available for loading rows."_s, m_sql);
         m_conn = *static_cast<PGconn *const *>(handle.data());

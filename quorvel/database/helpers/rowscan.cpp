@@ -109,9 +109,8 @@ void RowScanner::scanQuery(const Database &db, const QString &sql, const QVarian
     ok = ok && query.exec();
     if (!ok) {
         const QSqlError error = query.lastError();
-        throw DbError(error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
-                                                               : error.databaseText().trimmed(),
-                      sql);
+        throw DbError(
+            error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed(), sql);
     }
     row.m_query = &query;
     while (query.next())

@@ -46,8 +46,12 @@ const QStringList kColumns{QStringLiteral("id"), QStringLiteral("n"), QStringLit
 // numbers, and enough rows for several batches and a short last one.
 TEST_P(BulkLoadTest, RowsArriveAsGivenThroughEveryBatch)
 {
-    const QStringList texts{QStringLiteral("A"), QStringLiteral("tab\there"), QStringLiteral("line\nbreak\r\n"),
-                            QStringLiteral("back\\slash \\N"), QStringLiteral("张三'\"O'Neil"), QString(),
+    const QStringList texts{QStringLiteral("A"),
+                            QStringLiteral("tab\there"),
+                            QStringLiteral("line\nbreak\r\n"),
+                            QStringLiteral("back\\slash \\N"),
+                            QStringLiteral("张三'\"O'Neil"),
+                            QString(),
                             QStringLiteral("")};
     QStringList expected;
     {
@@ -62,8 +66,8 @@ TEST_P(BulkLoadTest, RowsArriveAsGivenThroughEveryBatch)
                 load.add(i * 3);
             load.add(text).add(-i);
             load.endRow();
-            expected << QStringLiteral("%1|%2|%3").arg(i % 10 == 0 ? QStringLiteral("-") : QString::number(i * 3),
-                                                       text, QString::number(-i));
+            expected << QStringLiteral("%1|%2|%3")
+                            .arg(i % 10 == 0 ? QStringLiteral("-") : QString::number(i * 3), text, QString::number(-i));
         }
         EXPECT_EQ(load.rowCount(), 1000);
         load.finish();
@@ -121,15 +125,17 @@ TEST_P(BulkLoadTest, ScannedRowsGiveNumbersTextsAndNulls)
     db().execute(QStringLiteral("insert into bulk (id, n, t, k) values (1, 5, '张三', 1), (2, null, null, 2), "
                                 "(3, -7, '', 3)"));
     QStringList seen;
-    scanRows(db(), QStringLiteral("select n, t, k from bulk where k>=? order by id"), {1}, [&seen](const ScannedRow &row) {
-        seen << QStringLiteral("%1%2|%3%4|%5")
-                    .arg(row.isNull(0) ? QStringLiteral("null:") : QString())
-                    .arg(row.integer(0))
-                    .arg(row.isNull(1) ? QStringLiteral("null:") : QString())
-                    .arg(row.text(1))
-                    .arg(row.integer(2));
-    });
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("5|张三|1"), QStringLiteral("null:0|null:|2"), QStringLiteral("-7||3")}));
+    scanRows(db(), QStringLiteral("select n, t, k from bulk where k>=? order by id"), {1},
+             [&seen](const ScannedRow &row) {
+                 seen << QStringLiteral("%1%2|%3%4|%5")
+                             .arg(row.isNull(0) ? QStringLiteral("null:") : QString())
+                             .arg(row.integer(0))
+                             .arg(row.isNull(1) ? QStringLiteral("null:") : QString())
+                             .arg(row.text(1))
+                             .arg(row.integer(2));
+             });
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("5|张三|1"), QStringLiteral("null:0|null:|2"), QStringLiteral("-7||3")}));
     EXPECT_THROW(scanRows(db(), QStringLiteral("select nothing from nowhere"), {}, [](const ScannedRow &) {}), DbError);
 }
 

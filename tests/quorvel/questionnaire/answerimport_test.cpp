@@ -174,10 +174,11 @@ TEST_P(AnswerImportTest, AStatementThatFailsNamesItsLinesAndKeepsNothing)
         data.db().execute(QStringLiteral("create trigger refuse before insert on tb_wjdcP when new.tts='C'"
                                          " begin select raise(abort, 'refused'); end"));
     } else {
-        data.db().execute(QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin"
-                                         " if new.tts = 'C' then raise exception 'refused'; end if; return new; end $$"));
-        data.db().execute(QStringLiteral(
-            "create trigger refuse before insert on tb_wjdcP for each row execute function refuse()"));
+        data.db().execute(
+            QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin"
+                           " if new.tts = 'C' then raise exception 'refused'; end if; return new; end $$"));
+        data.db().execute(
+            QStringLiteral("create trigger refuse before insert on tb_wjdcP for each row execute function refuse()"));
     }
     QString text;
     for (int line = 1; line <= 300; ++line)
@@ -300,13 +301,14 @@ TEST_P(AnswerImportTest, AnImportWaitsForTheOneInProgressAndNumbersAfterIt)
     // Wait until the second import waits for the lock.
     bool waiting = false;
     for (int i = 0; i < 1000 && !waiting; ++i) {
-        waiting = data.db()
-                      .scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted"
-                                             " and database=(select oid from pg_database where datname=current_database())"
-                                             " and objid=?"),
-                              {wjid})
-                      .toInt()
-                  > 0;
+        waiting =
+            data.db()
+                .scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted"
+                                       " and database=(select oid from pg_database where datname=current_database())"
+                                       " and objid=?"),
+                        {wjid})
+                .toInt()
+            > 0;
         if (!waiting)
             QThread::msleep(10);
     }

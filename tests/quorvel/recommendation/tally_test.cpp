@@ -88,7 +88,8 @@ TEST_P(TallyTest, AFailingInsertLeavesThePreviousTally)
 // name and once in the total; a ballot without any page row counts in the total only.
 TEST_P(TallyTest, ABallotCountsForEveryCategoryItsPageRowsName)
 {
-    const TjEvent event = addTjEvent(db, {QStringLiteral("领导"), QStringLiteral("群众")}, {{QStringLiteral("局长"), 1}});
+    const TjEvent event =
+        addTjEvent(db, {QStringLiteral("领导"), QStringLiteral("群众")}, {{QStringLiteral("局长"), 1}});
     typeBallot(db, event.id, 1, {QStringLiteral("张三")}, 1);
     db.execute(QStringLiteral("insert into tb_tjPage (cpid, PageOrd, pageTbr) values (?, 1, 2), (?, 1, 1)"),
                {event.id, event.id});
@@ -97,8 +98,8 @@ TEST_P(TallyTest, ABallotCountsForEveryCategoryItsPageRowsName)
                               "values (?, 2, 1, '张三', '局长', ?)"),
                {event.id, post});
     EXPECT_EQ(runTally(db, event.id, progress), 3);
-    EXPECT_EQ(storedTally(db, event.id),
-              sorted({QStringLiteral("局长/0/张三=2"), QStringLiteral("局长/1/张三=1"), QStringLiteral("局长/2/张三=1")}));
+    EXPECT_EQ(storedTally(db, event.id), sorted({QStringLiteral("局长/0/张三=2"), QStringLiteral("局长/1/张三=1"),
+                                                 QStringLiteral("局长/2/张三=1")}));
 }
 
 // 120 ballots of 3 posts × 2 seats over 90 names: more counted rows than one write takes at a

@@ -4,7 +4,6 @@
 #include "benchdatabase.h"
 #include "cadres/spreadsheet/cadresheetimport.h"
 
-
 #include <benchmark/benchmark.h>
 
 using namespace quorvel;
