@@ -87,6 +87,9 @@ TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
     draft.defaultOptions = 3;
     draft.prepareRows();
     draft.rows[0].tm = QStringLiteral("食堂");
+    // Two letters allowed, so that every answer of the file stands as written.
+    for (auto &row : draft.rows)
+        row.cansel = 2;
     int wjid = 0;
     ASSERT_TRUE(draft.save(data.db(), &wjid).ok);
     const auto items = questionnaireItems(data.db(), wjid);
