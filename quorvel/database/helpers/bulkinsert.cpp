@@ -250,9 +250,19 @@ public:
             throw DbError(u"The SQLite connection handle is not available."_s, statement(1));
         m_db = *static_cast<sqlite3 *const *>(handle.data());
         m_values.reserve(m_batchRows * columns.size());
+        // A load of many rows writes more pages than the default cache holds; pages spilled
+        // before the commit cost a journal sync and a second write each. The cache is made
+        // large enough for the load and set back afterwards.
+        m_cacheSize = pragmaValue("pragma cache_size");
+        sqlite3_exec(m_db, "pragma cache_size=-65536", nullptr, nullptr, nullptr);
     }
 
-    ~SqliteWriter() override { sqlite3_finalize(m_full); }
+    ~SqliteWriter() override
+    {
+        sqlite3_finalize(m_full);
+        const QByteArray restore = "pragma cache_size=" + QByteArray::number(m_cacheSize);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    }
 
     void addInteger(qint64 value) override { m_values.push_back({Value::Integer, value, 0, 0}); }
 
@@ -311,6 +321,16 @@ private:
         return sql;
     }
 
+    qint64 pragmaValue(const char *pragma) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        qint64 value = 0;
+        if (sqlite3_prepare_v2(m_db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
     sqlite3_stmt *prepare(int rows) const
     {
         const QByteArray sql = statement(rows).toUtf8();
@@ -363,6 +383,7 @@ private:
     QStringList m_columns;
     const int m_batchRows;
     sqlite3_stmt *m_full = nullptr;
+    qint64 m_cacheSize = 0;
     std::vector<Value> m_values;
     QString m_text;
     int m_pendingRows = 0;
