@@ -1,13 +1,13 @@
 #include "answerimport.h"
 
+#include "answerlock.h"
 #include "core/office/spreadsheetreader.h"
 #include "core/progress.h"
+#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
-#include "database/helpers/lookups.h"
 #include "database/helpers/bulkinsert.h"
-#include "answerlock.h"
-#include "core/textfile.h"
+#include "database/helpers/lookups.h"
 #include "questionnaire.h"
 
 #include <QFileInfo>

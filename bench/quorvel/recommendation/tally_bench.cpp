@@ -1,5 +1,5 @@
-#include "core/progress.h"
 #include "benchdatabase.h"
+#include "core/progress.h"
 #include "recommendation/tally.h"
 #include "recommendation/tjevent.h"
 

@@ -1,5 +1,5 @@
-#include "core/progress.h"
 #include "benchdatabase.h"
+#include "core/progress.h"
 #include "evaluation/eventsave.h"
 #include "evaluation/sheetassignment.h"
 #include "statistics/statisticsrun.h"
