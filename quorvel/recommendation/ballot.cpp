@@ -33,13 +33,22 @@ std::vector<VotedPerson> readVotes(QSqlQuery q)
     return list;
 }
 
+Outcome checkNames(const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].trimmed().size() > kTjNameLength)
+            return Outcome::refused(u"第%1行的姓名不能超过%2个字符。"_s.arg(i + 1).arg(kTjNameLength));
+    }
+    return Outcome::success();
+}
+
 void writeBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
                  int category)
 {
     const QString del = db.dialect().sqlDelete();
-    // The lines are replaced as a whole: every line is either written anew or left empty.
-    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=? and LineOrd between 1 and ?"_s,
-               {eventId, page, int(lines.size())});
+    // The ballot is replaced as a whole. Every post of the event has its lines on the ballot, so
+    // rows of other post ids can only belong to posts that no longer exist.
+    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=?"_s, {eventId, page});
     for (int i = 0; i < int(lines.size()); ++i) {
         const QString name = names.value(i).trimmed();
         if (name.isEmpty())
@@ -63,17 +72,25 @@ std::vector<BallotLine> ballotLines(const std::vector<TjPost> &posts)
     return lines;
 }
 
-StoredBallot loadBallot(const Database &db, int eventId, int page, int lineCount)
+StoredBallot loadBallot(const Database &db, int eventId, int page, const std::vector<BallotLine> &lines)
 {
     StoredBallot ballot;
-    for (int i = 0; i < lineCount; ++i)
+    QHash<int, QList<int>> seatLines; // post id -> its lines in order
+    for (int i = 0; i < int(lines.size()); ++i) {
         ballot.names << QString();
-    QSqlQuery q = db.query(u"select LineOrd, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
+        seatLines[lines[i].zwid] << i;
+    }
+    QHash<int, int> filled; // post id -> seats given a name so far
+    QSqlQuery q = db.query(u"select zwid, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
                            {eventId, page});
     while (q.next()) {
-        const int line = q.value(0).toInt();
-        if (line >= 1 && line <= lineCount)
-            ballot.names[line - 1] = q.value(1).toString();
+        const int zwid = q.value(0).toInt();
+        const auto seats = seatLines.constFind(zwid);
+        if (seats == seatLines.constEnd())
+            continue;
+        int &seat = filled[zwid];
+        if (seat < seats->size())
+            ballot.names[seats->at(seat++)] = q.value(1).toString();
     }
     const QVariant category =
         db.scalar(u"select pageTbr from tb_tjPage where cpid=? and PageOrd=? order by id desc"_s, {eventId, page});
@@ -82,23 +99,29 @@ StoredBallot loadBallot(const Database &db, int eventId, int page, int lineCount
     return ballot;
 }
 
-void saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
-                int category)
+Outcome saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
+                   int category)
 {
+    if (const Outcome checked = checkNames(names); !checked)
+        return checked;
     Transaction tx(db);
     lockEventInput(db, eventId);
     writeBallot(db, eventId, page, lines, names, category);
     tx.commit();
+    return Outcome::success();
 }
 
-void copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names, int category,
-                int first, int last)
+Outcome copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names,
+                   int category, int first, int last)
 {
+    if (const Outcome checked = checkNames(names); !checked)
+        return checked;
     Transaction tx(db);
     lockEventInput(db, eventId);
     for (int page = first; page <= last; ++page)
         writeBallot(db, eventId, page, lines, names, category);
     tx.commit();
+    return Outcome::success();
 }
 
 int ballotCount(const Database &db, int eventId)
@@ -112,6 +135,16 @@ int highestBallotInUse(const Database &db, int eventId)
     const int votes = db.scalar(u"select max(pageOrd) from tb_tjInput where cpid=?"_s, {eventId}).toInt();
     const int pages = db.scalar(u"select max(PageOrd) from tb_tjPage where cpid=?"_s, {eventId}).toInt();
     return std::max(votes, pages);
+}
+
+int ballotsWithVotes(const Database &db, int eventId)
+{
+    return db
+        .scalar(u"select count(*) from (select pageOrd from tb_tjInput where cpid=? and not "_s
+                    + db.dialect().isBlank(u"gbName"_s)
+                    + u" and zwid in (select id from tb_tjzw where cpid=?) group by pageOrd) ballots"_s,
+                {eventId, eventId})
+        .toInt();
 }
 
 std::vector<VotedPerson> votedList(const Database &db, int eventId, int minVotes)

@@ -25,6 +25,7 @@ public:
     TjCandidatePage(Database &db, QWidget *parent = nullptr);
 
     void setEvent(int eventId);
+    int eventId() const { return m_eventId; }
     QTableWidget *grid() const { return m_grid; }
     QPushButton *button(const QString &caption) const;
     std::vector<Candidate> gridCandidates() const;

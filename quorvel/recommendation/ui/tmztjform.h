@@ -1,7 +1,6 @@
 #pragma once
 
-#include "recommendation/ballot.h"
-#include "recommendation/tjevent.h"
+#include "recommendation/ballotsession.h"
 
 #include <QDialog>
 
@@ -31,10 +30,10 @@ public:
     TMztjForm(Database &db, int eventId, QWidget *parent = nullptr);
     ~TMztjForm() override;
 
-    int eventId() const { return m_eventId; }
-    int loadedPage() const { return m_loaded; }
+    int eventId() const { return m_session.eventId(); }
+    int loadedPage() const { return m_session.loaded(); }
     int ballotTotal() const;
-    const std::vector<BallotLine> &lines() const { return m_lines; }
+    const std::vector<BallotLine> &lines() const { return m_session.lines(); }
     /// The names on the grid, one per line.
     QStringList gridNames() const;
     void setLineName(int line, const QString &name);
@@ -89,19 +88,16 @@ protected:
 
 private:
     void open();
-    void loadPage(int page);
-    void saveLoaded();
-    void commitEdit();
-    void setTotal(int total);
+    void show(const StoredBallot &ballot);
+    void setNames(const QStringList &names);
+    void moveTo(int page);
     int minVotes() const;
+    /// Runs a step; a refusal or a database error is shown and gives false.
     template<typename Action>
     bool guarded(Action action);
 
     Database &m_db;
-    int m_eventId;
-    TjEvent m_event;
-    std::vector<BallotLine> m_lines;
-    int m_loaded = 0;
+    BallotSession m_session;
     QSpinBox *m_page;
     QSpinBox *m_total;
     QTableWidget *m_voted;

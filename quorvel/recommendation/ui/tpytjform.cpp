@@ -2,6 +2,7 @@
 
 #include "core/ui/messages.h"
 #include "database/dberror.h"
+#include "database/ui/columnlimits.h"
 #include "recommendation/candidates.h"
 #include "tmztjform.h"
 
@@ -28,6 +29,7 @@ TPyTjForm::TPyTjForm(TMztjForm &ballot, Database &db, const QStringList &candida
     setWindowTitle(u"推荐对象快速录入"_s);
     m_text->setPlaceholderText(u"输入姓名或拼音首字母"_s);
     m_text->installEventFilter(this);
+    limitToColumn(m_text, u"tb_tjDx"_s, u"dxName"_s);
     connect(m_text, &QLineEdit::textChanged, this, &TPyTjForm::refresh);
 
     auto *buttons = new QHBoxLayout;
@@ -71,7 +73,11 @@ void TPyTjForm::enter()
         break;
     case QuickInput::EnterKind::AddTyped:
         try {
-            appendCandidate(m_db, m_ballot.eventId(), what.name);
+            const Outcome added = appendCandidate(m_db, m_ballot.eventId(), what.name);
+            if (!added) {
+                showInfo(this, added.message);
+                return;
+            }
         } catch (const DbError &e) {
             showError(this, e.message());
             return;
