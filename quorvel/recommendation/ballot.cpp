@@ -75,22 +75,34 @@ std::vector<BallotLine> ballotLines(const std::vector<TjPost> &posts)
 StoredBallot loadBallot(const Database &db, int eventId, int page, const std::vector<BallotLine> &lines)
 {
     StoredBallot ballot;
-    QHash<int, QList<int>> seatLines; // post id -> its lines in order
+    QHash<int, QList<int>> seatLines; // post id -> its lines (0-based) in order
     for (int i = 0; i < int(lines.size()); ++i) {
         ballot.names << QString();
         seatLines[lines[i].zwid] << i;
     }
-    QHash<int, int> filled; // post id -> seats given a name so far
-    QSqlQuery q = db.query(u"select zwid, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
-                           {eventId, page});
+    QHash<int, QList<std::pair<int, QString>>> rows; // post id -> (line number, name) in line order
+    QSqlQuery q =
+        db.query(u"select zwid, LineOrd, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
+                 {eventId, page});
     while (q.next()) {
         const int zwid = q.value(0).toInt();
-        const auto seats = seatLines.constFind(zwid);
-        if (seats == seatLines.constEnd())
-            continue;
-        int &seat = filled[zwid];
-        if (seat < seats->size())
-            ballot.names[seats->at(seat++)] = q.value(1).toString();
+        if (seatLines.contains(zwid))
+            rows[zwid].append({q.value(1).toInt(), q.value(2).toString()});
+    }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QList<int> &seats = seatLines[it.key()];
+        // Rows saved with the present layout stand on their own lines; after a change of the
+        // posts they take the post's seats in their order.
+        QSet<int> onOwnLines;
+        for (const auto &[line, name] : it.value()) {
+            if (seats.contains(line - 1))
+                onOwnLines.insert(line);
+        }
+        const bool asSaved = onOwnLines.size() == it.value().size();
+        for (int k = 0; k < int(it.value().size()) && k < int(seats.size()); ++k) {
+            const auto &[line, name] = it.value()[k];
+            ballot.names[asSaved ? line - 1 : seats[k]] = name;
+        }
     }
     const QVariant category =
         db.scalar(u"select pageTbr from tb_tjPage where cpid=? and PageOrd=? order by id desc"_s, {eventId, page});

@@ -35,9 +35,10 @@ struct StoredBallot
     QStringList names;
     std::optional<int> category;
 };
-/// Loads ballot `page` onto `lines`: each post's names go onto that post's seat lines in the
-/// order of their stored line numbers, so that the names stay with their post when seats of an
-/// earlier post are added or removed.
+/// Loads ballot `page` onto `lines`: each post's names go onto that post's lines. Names saved
+/// with the present layout stand on the lines they were typed on; after the posts changed, they
+/// fill the post's seats in the order of their stored line numbers, so that they stay with their
+/// post when seats of an earlier post are added or removed.
 StoredBallot loadBallot(const Database &db, int eventId, int page, const std::vector<BallotLine> &lines);
 
 /// Saves ballot `page`: the ballot's rows are replaced by one row per line with a name, keyed by

@@ -17,12 +17,13 @@ Outcome parsePostList(const QStringList &lines, std::vector<PostRow> *posts)
     posts->clear();
     QHash<QString, int> seen; // name -> its line
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty())
+        // Split before trimming: a leading tab means an empty name.
+        const QString &line = lines[i];
+        if (line.trimmed().isEmpty())
             continue;
         const int lineNumber = i + 1;
         const qsizetype tab = line.indexOf(u'\t');
-        const QString name = tab >= 0 ? line.left(tab).trimmed() : line;
+        const QString name = (tab >= 0 ? line.left(tab) : line).trimmed();
         bool ok = false;
         const int seats = tab >= 0 ? line.mid(tab + 1).trimmed().toInt(&ok) : 0;
         if (name.isEmpty())
@@ -44,8 +45,7 @@ Outcome parsePostList(const QStringList &lines, std::vector<PostRow> *posts)
 std::vector<Candidate> parseCandidateList(const QStringList &lines)
 {
     std::vector<Candidate> list;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (const QString &line : lines) {
         const qsizetype tab = line.indexOf(u'\t');
         const QString name = (tab >= 0 ? line.left(tab) : line).trimmed();
         list.push_back({name, name.isEmpty() || tab < 0 ? QString() : line.mid(tab + 1).trimmed()});
