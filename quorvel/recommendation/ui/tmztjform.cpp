@@ -7,6 +7,7 @@
 #include "database/ui/columnlimits.h"
 #include "pendingedit.h"
 #include "recommendation/candidates.h"
+#include "recommendation/tidy.h"
 #include "tjpagedialogs.h"
 #include "tpytjform.h"
 
@@ -213,11 +214,11 @@ void TMztjForm::open()
     for (const auto &[name, number] : m_session.categories())
         m_category->addItem(name, number);
     m_category->setCurrentIndex(m_category->count() > 0 ? 0 : -1);
-    show(first);
+    showBallot(first);
     refreshVotedList();
 }
 
-void TMztjForm::show(const StoredBallot &ballot)
+void TMztjForm::showBallot(const StoredBallot &ballot)
 {
     m_heading->setText(u"第%1票"_s.arg(m_session.loaded()));
     m_page->setValue(m_session.loaded());
@@ -293,7 +294,7 @@ void TMztjForm::moveTo(int page)
         return;
     }
     refreshVotedList();
-    show(shown);
+    showBallot(shown);
 }
 
 void TMztjForm::nextPage()
@@ -326,7 +327,7 @@ void TMztjForm::deleteCurrentPage()
             return Outcome::success();
         })) {
         refreshVotedList();
-        show(shown);
+        showBallot(shown);
     }
 }
 
@@ -340,7 +341,7 @@ void TMztjForm::deleteSeveralPages()
             return m_session.deleteRange(gridNames(), selectedCategory(), range->first, range->second, &shown);
         })) {
         refreshVotedList();
-        show(shown);
+        showBallot(shown);
     }
 }
 

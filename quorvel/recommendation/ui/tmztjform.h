@@ -88,7 +88,7 @@ protected:
 
 private:
     void open();
-    void show(const StoredBallot &ballot);
+    void showBallot(const StoredBallot &ballot);
     void setNames(const QStringList &names);
     void moveTo(int page);
     int minVotes() const;
