@@ -51,15 +51,19 @@ Outcome QuestionnaireDraft::checkName() const
 
 namespace {
 
-// `where` names the row for the message ("第3行").
-Outcome checkRow(const QuestionnaireDraft::Row &row, const QString &where)
+// `line` is the grid row or the file line (1-based). A file also bounds the choices by the
+// options, as its format states; the grid leaves more choices than options possible.
+Outcome checkRow(const QuestionnaireDraft::Row &row, int line, bool fromFile)
 {
     if (row.xx < 1 || row.xx > MaxOptionLetters)
-        return Outcome::refused(QStringLiteral("%1的选项数应为1至%2。").arg(where).arg(MaxOptionLetters));
-    if (row.cansel < 1 || row.cansel > row.xx)
-        return Outcome::refused(QStringLiteral("%1的可选数应为1至选项数（%2）。").arg(where).arg(row.xx));
+        return Outcome::refused(QStringLiteral("第%1行的选项数应为1至%2。").arg(line).arg(MaxOptionLetters));
+    if (row.cansel < 1)
+        return Outcome::refused(QStringLiteral("第%1行的可选数应至少为1。").arg(line));
+    if (fromFile && row.cansel > row.xx)
+        return Outcome::refused(QStringLiteral("第%1行的可选数应为1至选项数（%2）。").arg(line).arg(row.xx));
     if (row.tm.size() > 50 || row.tmdesc.size() > 255)
-        return Outcome::refused(QStringLiteral("%1的题目不能超过50个字符，详细描述不能超过255个字符。").arg(where));
+        return Outcome::refused((fromFile ? QStringLiteral("第%1行") : QStringLiteral("第%1题")).arg(line)
+                                + QStringLiteral("的题目不能超过50个字符，详细描述不能超过255个字符。"));
     return Outcome::success();
 }
 
@@ -68,7 +72,7 @@ Outcome checkRow(const QuestionnaireDraft::Row &row, const QString &where)
 Outcome QuestionnaireDraft::checkRows() const
 {
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (const Outcome checked = checkRow(rows[i], QStringLiteral("第%1行").arg(i + 1)); !checked)
+        if (const Outcome checked = checkRow(rows[i], int(i) + 1, false); !checked)
             return checked;
     }
     return Outcome::success();
@@ -92,7 +96,7 @@ Outcome QuestionnaireDraft::readQuestionLines(const QStringList &lines, const QS
         if (read && (fields[1].trimmed().isEmpty() || fields[2].trimmed().isEmpty()))
             read = Outcome::refused(QStringLiteral("第%1行缺少选项数或可选数。").arg(i + 1));
         if (read)
-            read = checkRow(row, QStringLiteral("第%1行").arg(i + 1));
+            read = checkRow(row, i + 1, true);
         if (!read)
             return read;
         rows.push_back(row);

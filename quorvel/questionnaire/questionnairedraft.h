@@ -43,9 +43,9 @@ public:
                            Row *out);
     /// The first page: refuses an empty or too long name.
     Outcome checkName() const;
-    /// The question grid: refuses a row whose "选项数" is outside 1–15 or whose "可选数" is outside
-    /// 1–"选项数" (no answer to it could be stored otherwise), and titles or descriptions longer
-    /// than their columns, naming the row.
+    /// The question grid: refuses a row whose "选项数" is outside 1–15 or whose "可选数" is below 1
+    /// (no answer to it could be stored otherwise), and titles or descriptions longer than their
+    /// columns, naming the row.
     Outcome checkRows() const;
 
     /// The questions of a list file, one a line: "text<TAB>options<TAB>choices", optionally a

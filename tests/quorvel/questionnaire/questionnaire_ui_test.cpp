@@ -99,7 +99,7 @@ TEST_F(QuestionnaireUiTest, WizardWalksItsPagesAndSavesTheGrid)
     // An empty "可选数" would drop every answer to the question: refused, naming the row.
     wizard.nextButton()->click();
     EXPECT_EQ(wizard.pageIndex(), 2);
-    EXPECT_EQ(refused, QStringLiteral("第1行的可选数应为1至选项数（3）。"));
+    EXPECT_EQ(refused, QStringLiteral("第1行的可选数应至少为1。"));
     wizard.grid()->item(0, 2)->setText(QStringLiteral("2"));
     wizard.nextButton()->click();
     EXPECT_EQ(wizard.pageIndex(), 3);
@@ -122,6 +122,11 @@ TEST_F(QuestionnaireUiTest, WizardResetsTheGridWhenTheCountChangesAndNeedsAName)
     TWjdcSetForm wizard(db);
     QString refused;
     wizard.inform = [&refused](const QString &text) { refused = text; };
+    // A questionnaire without a name does not pass the first page.
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.pageIndex(), 0);
+    EXPECT_EQ(refused, QStringLiteral("请输入问卷名称。"));
+    wizard.nameEdit()->setText(QStringLiteral("问卷"));
     wizard.nextButton()->click();
     wizard.questionCountBox()->setValue(3);
     wizard.nextButton()->click();
@@ -130,13 +135,9 @@ TEST_F(QuestionnaireUiTest, WizardResetsTheGridWhenTheCountChangesAndNeedsAName)
     wizard.questionCountBox()->setValue(2);
     wizard.nextButton()->click();
     EXPECT_EQ(column(*wizard.grid(), 0), (QStringList{u"1"_s, u"2"_s}));
-    wizard.nextButton()->click();
-    wizard.nextButton()->click();
-    EXPECT_FALSE(refused.isEmpty());
-    EXPECT_NE(wizard.result(), QDialog::Accepted);
-    EXPECT_TRUE(listQuestionnaires(db).empty());
     wizard.cancelButton()->click();
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    EXPECT_TRUE(listQuestionnaires(db).empty());
 }
 
 TEST_F(QuestionnaireUiTest, FilterDialogCollectsConditionsAndGroups)
@@ -326,12 +327,9 @@ TEST_F(QuestionnaireUiTest, WizardRefusesBadNumbersAndANamelessQuestionnaireNami
         QString choices;
         QString message;
     } cases[] = {
-        {u"四"_s, u"1"_s, u"第2行的选项数“四”不是整数。"_s},
-        {u"4"_s, u"a"_s, u"第2行的可选数“a”不是整数。"_s},
-        {u"16"_s, u"1"_s, u"第2行的选项数应为1至15。"_s},
-        {u"0"_s, u"1"_s, u"第2行的选项数应为1至15。"_s},
-        {u"4"_s, u"0"_s, u"第2行的可选数应为1至选项数（4）。"_s},
-        {u"4"_s, u"5"_s, u"第2行的可选数应为1至选项数（4）。"_s},
+        {u"四"_s, u"1"_s, u"第2行的选项数“四”不是整数。"_s}, {u"4"_s, u"a"_s, u"第2行的可选数“a”不是整数。"_s},
+        {u"16"_s, u"1"_s, u"第2行的选项数应为1至15。"_s},    {u"0"_s, u"1"_s, u"第2行的选项数应为1至15。"_s},
+        {u"4"_s, u"0"_s, u"第2行的可选数应至少为1。"_s},     {u"4"_s, u""_s, u"第2行的可选数应至少为1。"_s},
     };
     for (const auto &c : cases) {
         wizard.grid()->item(1, 1)->setText(c.options);

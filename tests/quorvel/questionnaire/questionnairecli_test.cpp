@@ -207,7 +207,7 @@ TEST_P(QuestionnaireCli, AddQuestionnaireStoresTheListAndRefusesABadLineNamingIt
         QString message;
     } refused[] = {
         {"a\t4\t1\nb\t16\t1\n", u"第2行的选项数应为1至15。"_s},
-        {"a\t4\t0\n", u"第1行的可选数应为1至选项数（4）。"_s},
+        {"a\t4\t0\n", u"第1行的可选数应至少为1。"_s},
         {"a\t4\t5\n", u"第1行的可选数应为1至选项数（4）。"_s},
         {"a\tfour\t1\n", u"第1行的选项数“four”不是整数。"_s},
         {"\na\t4\n", u"第2行应为“题目<TAB>选项数<TAB>可选数”。"_s},
