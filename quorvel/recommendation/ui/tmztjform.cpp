@@ -4,19 +4,17 @@
 #include "core/ui/messages.h"
 #include "database/database.h"
 #include "database/dberror.h"
-#include "database/ui/columnlimits.h"
-#include "pendingedit.h"
 #include "recommendation/candidates.h"
 #include "recommendation/tidy.h"
+#include "tjballotpanel.h"
 #include "tjpagedialogs.h"
 #include "tpytjform.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -41,9 +39,7 @@ TMztjForm::TMztjForm(Database &db, int eventId, QWidget *parent)
     , m_voted(new QTableWidget(0, 3, this))
     , m_ignore(new QCheckBox(u"忽略得票数小于"_s, this))
     , m_ignoreCount(new QSpinBox(this))
-    , m_category(new QComboBox(this))
-    , m_heading(new QLabel(this))
-    , m_grid(new QTableWidget(0, 3, this))
+    , m_ballot(new TjBallotPanel(this))
     , m_fillAll(new QPushButton(u">>"_s, this))
     , m_status(new QStatusBar(this))
 {
@@ -134,32 +130,10 @@ TMztjForm::TMztjForm(Database &db, int eventId, QWidget *parent)
     middle->addWidget(addOne);
     middle->addStretch();
 
-    // Right: the ballot.
-    auto *right = new QVBoxLayout;
-    auto *categoryRow = new QHBoxLayout;
-    categoryRow->addWidget(new QLabel(u"填表人类别："_s, this));
-    categoryRow->addWidget(m_category, 1);
-    right->addLayout(categoryRow);
-    QFont big = m_heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    m_heading->setFont(big);
-    m_heading->setAlignment(Qt::AlignCenter);
-    right->addWidget(m_heading);
-    m_grid->setHorizontalHeaderLabels({u"序号"_s, u"推荐职务"_s, u"姓名"_s});
-    m_grid->verticalHeader()->hide();
-    m_grid->setColumnWidth(0, 50);
-    m_grid->setColumnWidth(1, 160);
-    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_grid->setItemDelegateForColumn(2, new ColumnLengthDelegate(u"tb_tjInput"_s, u"gbName"_s, m_grid));
-    m_grid->installEventFilter(this);
-    right->addWidget(m_grid, 1);
-
     auto *body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addLayout(middle);
-    body->addLayout(right, 3);
+    body->addWidget(m_ballot, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(body, 1);
@@ -199,72 +173,21 @@ bool TMztjForm::guarded(Action action)
 void TMztjForm::open()
 {
     const StoredBallot first = m_session.open();
-    const std::vector<BallotLine> &lines = m_session.lines();
-    m_grid->setRowCount(int(lines.size()));
-    for (int i = 0; i < int(lines.size()); ++i) {
-        auto *number = new QTableWidgetItem(QString::number(i + 1));
-        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto *post = new QTableWidgetItem(lines[i].zwmc);
-        post->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        m_grid->setItem(i, 0, number);
-        m_grid->setItem(i, 1, post);
-        m_grid->setItem(i, 2, new QTableWidgetItem);
-    }
-    m_category->clear();
-    for (const auto &[name, number] : m_session.categories())
-        m_category->addItem(name, number);
-    m_category->setCurrentIndex(m_category->count() > 0 ? 0 : -1);
+    m_ballot->setLines(m_session.lines(), m_session.categories());
     showBallot(first);
     refreshVotedList();
 }
 
 void TMztjForm::showBallot(const StoredBallot &ballot)
 {
-    m_heading->setText(u"第%1票"_s.arg(m_session.loaded()));
     m_page->setValue(m_session.loaded());
     m_total->setValue(m_session.total());
-    setNames(ballot.names);
-    // A ballot without a page row keeps the category of the ballot shown before it.
-    if (ballot.category)
-        selectCategory(*ballot.category);
+    m_ballot->showBallot(m_session.loaded(), ballot);
 }
 
 int TMztjForm::ballotTotal() const
 {
     return m_total->value();
-}
-
-QStringList TMztjForm::gridNames() const
-{
-    commitPendingEdit(m_grid);
-    QStringList names;
-    for (int i = 0; i < m_grid->rowCount(); ++i) {
-        const QTableWidgetItem *item = m_grid->item(i, 2);
-        names << (item ? item->text().trimmed() : QString());
-    }
-    return names;
-}
-
-void TMztjForm::setLineName(int line, const QString &name)
-{
-    if (QTableWidgetItem *item = m_grid->item(line, 2))
-        item->setText(name);
-}
-
-void TMztjForm::setNames(const QStringList &names)
-{
-    for (int i = 0; i < m_grid->rowCount(); ++i)
-        setLineName(i, names.value(i));
-}
-
-int TMztjForm::selectedCategory() const
-{
-    return m_category->currentIndex() >= 0 ? m_category->currentData().toInt() : 0;
-}
-
-void TMztjForm::selectCategory(int category)
-{
-    m_category->setCurrentIndex(m_category->findData(category));
 }
 
 int TMztjForm::minVotes() const
@@ -289,7 +212,7 @@ void TMztjForm::refreshVotedList()
 void TMztjForm::moveTo(int page)
 {
     StoredBallot shown;
-    if (!guarded([&] { return m_session.moveTo(page, gridNames(), selectedCategory(), &shown); })) {
+    if (!guarded([&] { return m_session.moveTo(page, m_ballot->names(), m_ballot->selectedCategory(), &shown); })) {
         m_page->setValue(m_session.loaded());
         return;
     }
@@ -300,10 +223,7 @@ void TMztjForm::moveTo(int page)
 void TMztjForm::nextPage()
 {
     moveTo(loadedPage() + 1);
-    if (m_grid->rowCount() > 0) {
-        m_grid->setCurrentCell(0, 2);
-        m_grid->setFocus();
-    }
+    m_ballot->focusFirstLine();
 }
 
 void TMztjForm::previousPage()
@@ -338,7 +258,8 @@ void TMztjForm::deleteSeveralPages()
         return;
     StoredBallot shown;
     if (guarded([&] {
-            return m_session.deleteRange(gridNames(), selectedCategory(), range->first, range->second, &shown);
+            return m_session.deleteRange(m_ballot->names(), m_ballot->selectedCategory(), range->first, range->second,
+                                         &shown);
         })) {
         refreshVotedList();
         showBallot(shown);
@@ -349,9 +270,10 @@ void TMztjForm::tidy()
 {
     if (!confirm(u"删除所有空白票，并对测评页码重新排序并统计录入结果？\n操作前,请确认其他主机已结束录入。"_s))
         return;
-    const QStringList names = gridNames();
+    const QStringList names = m_ballot->names();
     bool tidied = false;
-    const bool written = guarded([&] { return m_session.tidy(names, selectedCategory(), reportPath, &tidied); });
+    const bool written =
+        guarded([&] { return m_session.tidy(names, m_ballot->selectedCategory(), reportPath, &tidied); });
     if (tidied)
         guarded([this] {
             open();
@@ -372,8 +294,8 @@ void TMztjForm::copyCurrentPage()
     const std::optional<std::pair<int, int>> range = askCopyRange(preset);
     if (!range)
         return;
-    const QStringList names = gridNames();
-    if (guarded([&] { return m_session.copy(names, selectedCategory(), range->first, range->second); })) {
+    const QStringList names = m_ballot->names();
+    if (guarded([&] { return m_session.copy(names, m_ballot->selectedCategory(), range->first, range->second); })) {
         m_total->setValue(m_session.total());
         refreshVotedList();
     }
@@ -397,12 +319,12 @@ void TMztjForm::showQuickInput()
 
 void TMztjForm::fillAll()
 {
-    QStringList names = gridNames();
+    QStringList names = m_ballot->names();
     if (guarded([&] {
             fillByVotes(m_db, eventId(), lines(), names, minVotes());
             return Outcome::success();
         }))
-        setNames(names);
+        m_ballot->setNames(names);
 }
 
 void TMztjForm::addSelected()
@@ -411,43 +333,18 @@ void TMztjForm::addSelected()
     const QTableWidgetItem *item = row >= 0 ? m_voted->item(row, 1) : nullptr;
     if (!item)
         return;
-    QStringList names = gridNames();
+    QStringList names = m_ballot->names();
     const Outcome outcome = addToBallot(names, item->text());
     if (!outcome)
         inform(outcome.message);
     else
-        setNames(names);
-}
-
-void TMztjForm::enterFromFocusedLine(const QString &name)
-{
-    QStringList names = gridNames();
-    const int line = BallotLinesEdit::enterFrom(names, m_grid->currentRow(), name);
-    setNames(names);
-    if (line >= 0 && line + 1 < m_grid->rowCount())
-        m_grid->setCurrentCell(line + 1, 2);
-}
-
-void TMztjForm::skipLine()
-{
-    const int row = m_grid->currentRow();
-    if (row + 1 < m_grid->rowCount())
-        m_grid->setCurrentCell(row + 1, 2);
-}
-
-void TMztjForm::backOneLine()
-{
-    QStringList names = gridNames();
-    const int row = BallotLinesEdit::backOne(names, m_grid->currentRow());
-    setNames(names);
-    if (row >= 0 && row < m_grid->rowCount())
-        m_grid->setCurrentCell(row, 2);
+        m_ballot->setNames(names);
 }
 
 void TMztjForm::done(int result)
 {
     // A ballot that cannot be saved keeps the window open, so that it is not lost.
-    if (!guarded([this] { return m_session.save(gridNames(), selectedCategory()); }))
+    if (!guarded([this] { return m_session.save(m_ballot->names(), m_ballot->selectedCategory()); }))
         return;
     if (m_quick)
         m_quick->close();
@@ -460,14 +357,6 @@ bool TMztjForm::eventFilter(QObject *watched, QEvent *event)
         m_status->showMessage(u"按照得票最高的人选为基础录入。"_s);
     else if (watched == m_fillAll && event->type() == QEvent::FocusOut)
         m_status->clearMessage();
-    else if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter moves on to the next line instead of closing the window.
-            skipLine();
-            return true;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 

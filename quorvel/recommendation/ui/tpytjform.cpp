@@ -4,6 +4,7 @@
 #include "database/dberror.h"
 #include "database/ui/columnlimits.h"
 #include "recommendation/candidates.h"
+#include "tjballotpanel.h"
 #include "tmztjform.h"
 
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ TPyTjForm::TPyTjForm(TMztjForm &ballot, Database &db, const QStringList &candida
     };
     add(u"上一页"_s, [this] { m_ballot.previousPage(); });
     add(u"下一页"_s, [this] { m_ballot.nextPage(); });
-    add(u"退回一格"_s, [this] { m_ballot.backOneLine(); });
+    add(u"退回一格"_s, [this] { m_ballot.ballot()->backOneLine(); });
 
     auto *help = new QLabel(u"回车录入筛选出的干部（空白时回车跳过一行），PageDown进入下一页。"_s, this);
     help->setWordWrap(true);
@@ -86,7 +87,7 @@ void TPyTjForm::enter()
         entered(what.name);
         break;
     case QuickInput::EnterKind::SkipLine:
-        m_ballot.skipLine();
+        m_ballot.ballot()->skipLine();
         break;
     case QuickInput::EnterKind::ClearList:
         m_results->clear();
@@ -98,7 +99,7 @@ void TPyTjForm::enter()
 
 void TPyTjForm::entered(const QString &name)
 {
-    m_ballot.enterFromFocusedLine(name);
+    m_ballot.ballot()->enterFromFocusedLine(name);
     m_text->clear();
     m_text->setFocus();
     m_results->clear();

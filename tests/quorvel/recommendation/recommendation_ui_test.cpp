@@ -2,6 +2,7 @@
 #include "guifixture.h"
 #include "recommendation/candidates.h"
 #include "recommendation/ui/recommendationpage.h"
+#include "recommendation/ui/tjballotpanel.h"
 #include "recommendation/ui/tjbasicpage.h"
 #include "recommendation/ui/tjcandidatepage.h"
 #include "recommendation/ui/tjresultpage.h"
@@ -97,19 +98,19 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
     form.openBallots = [this](int id) {
         TMztjForm input(db(), id);
         input.show();
-        ASSERT_EQ(input.ballotGrid()->rowCount(), 2);
-        EXPECT_EQ(input.categoryBox()->count(), 2);
-        EXPECT_EQ(input.heading()->text(), QStringLiteral("第1票"));
+        ASSERT_EQ(input.ballot()->grid()->rowCount(), 2);
+        EXPECT_EQ(input.ballot()->categoryBox()->count(), 2);
+        EXPECT_EQ(input.ballot()->heading()->text(), QStringLiteral("第1票"));
         // Ballot 1 typed in the grid.
-        input.ballotGrid()->item(0, 2)->setText(QStringLiteral("张三"));
-        input.ballotGrid()->item(1, 2)->setText(QStringLiteral("李四"));
-        input.selectCategory(1);
+        input.ballot()->grid()->item(0, 2)->setText(QStringLiteral("张三"));
+        input.ballot()->grid()->item(1, 2)->setText(QStringLiteral("李四"));
+        input.ballot()->selectCategory(1);
         input.nextPage();
-        EXPECT_EQ(input.heading()->text(), QStringLiteral("第2票"));
+        EXPECT_EQ(input.ballot()->heading()->text(), QStringLiteral("第2票"));
         EXPECT_EQ(input.ballotTotal(), 2);
         EXPECT_EQ(input.votedList()->rowCount(), 2);
         // Ballot 2 through the quick input: by initials, then by name.
-        input.selectCategory(2);
+        input.ballot()->selectCategory(2);
         input.showQuickInput();
         TPyTjForm *quick = input.quickInput();
         quick->textBox()->setText(QStringLiteral("ls"));
@@ -117,7 +118,7 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
         QTest::keyClick(quick->textBox(), Qt::Key_Return);
         quick->textBox()->setText(QStringLiteral("王"));
         QTest::keyClick(quick->textBox(), Qt::Key_Return);
-        EXPECT_EQ(input.gridNames(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
+        EXPECT_EQ(input.ballot()->names(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
         keepPicture(input, QStringLiteral("recommendation-ballot.png"));
         quick->textBox()->setText(QStringLiteral("z"));
         keepPicture(*quick, QStringLiteral("recommendation-quickinput.png"));
@@ -287,7 +288,7 @@ TEST_F(RecommendationUiTest, ABallotThatCannotBeSavedKeepsTheWindowOpen)
     QStringList told;
     input.inform = [&told](const QString &text) { told << text; };
     input.show();
-    input.setLineName(0, QString(51, QChar(u'长')));
+    input.ballot()->setLineName(0, QString(51, QChar(u'长')));
     input.accept();
     EXPECT_TRUE(input.isVisible());
     ASSERT_EQ(told.size(), 1);
@@ -295,7 +296,7 @@ TEST_F(RecommendationUiTest, ABallotThatCannotBeSavedKeepsTheWindowOpen)
     input.nextPage(); // nor does it leave the ballot
     EXPECT_EQ(input.loadedPage(), 1);
 
-    input.setLineName(0, QStringLiteral("张三"));
+    input.ballot()->setLineName(0, QStringLiteral("张三"));
     input.accept();
     EXPECT_FALSE(input.isVisible());
     EXPECT_EQ(storedVotes(db(), event.id), QStringList{QStringLiteral("1:1=张三")});
