@@ -5,7 +5,7 @@
 #ifdef HAVE_QUORVEL_QUESTIONNAIRE
 
 #include "core/progress.h"
-#include "core/textlines.h"
+#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "questionnaire/answerfilter.h"
@@ -306,12 +306,13 @@ int runAddQuestionnaire(const CliContext &context)
     QuestionnaireDraft draft;
     draft.name = parsed.options.value(QStringLiteral("name")).trimmed();
     const QString path = parsed.options.value(QStringLiteral("questions"));
-    QStringList lines;
-    QString error;
-    if (!TextLines::read(path, &lines, &error)) {
-        printError(error);
+    QString text;
+    if (const Outcome read = TextFile::read(path, &text, 16 * 1024 * 1024); !read) {
+        printError(read.message);
         return 1;
     }
+    const QStringList lines = TextFile::lines(text);
+    QString error;
     Outcome checked = draft.checkName();
     if (checked)
         checked = draft.readQuestionLines(lines, parsed.options.value(QStringLiteral("description")).trimmed());

@@ -8,7 +8,7 @@
 #include "core/apppaths.h"
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
-#include "core/textlines.h"
+#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "recommendation/ballot.h"
@@ -223,14 +223,18 @@ int runRecommendResultCommand(const CliContext &context)
 
 // --- Setting an event up from text files ---
 
+// Lists are typed by people: far below this.
+constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
+
 // A list file's lines; prints why not and gives false.
 bool readList(const QString &path, QStringList *lines)
 {
-    QString error;
-    if (!TextLines::read(path, lines, &error)) {
-        printError(error);
+    QString text;
+    if (const Outcome read = TextFile::read(path, &text, kMaxListBytes); !read) {
+        printError(read.message);
         return false;
     }
+    *lines = TextFile::lines(text);
     return true;
 }
 

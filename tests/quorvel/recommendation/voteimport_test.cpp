@@ -1,13 +1,9 @@
 // Setting an event up from text: post lists, candidate lists and typed ballots.
-#include "core/gbk.h"
-#include "core/textlines.h"
 #include "recommendation/ballot.h"
 #include "recommendation/candidates.h"
 #include "recommendation/voteimport.h"
 #include "recommendationfixture.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,37 +37,6 @@ TEST(PostList, ReadsNameTabSeatsAndNamesTheBadLine)
         EXPECT_FALSE(outcome) << c.lines.join(u'|').toStdString();
         EXPECT_TRUE(outcome.message.startsWith(c.message)) << outcome.message.toStdString();
     }
-}
-
-TEST(ListFiles, AreReadAsUtf8OrGbkAndAFinalLineBreakAddsNoLine)
-{
-    QTemporaryDir dir;
-    const struct
-    {
-        QByteArray bytes;
-        QStringList lines;
-    } cases[] = {
-        {QStringLiteral("局长\t1\r\n副局长\t2\r\n").toUtf8(), {QStringLiteral("局长\t1"), QStringLiteral("副局长\t2")}},
-        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("张三\n\n李四").toUtf8(),
-         {QStringLiteral("张三"), QString(), QStringLiteral("李四")}},
-        {toGbk(QStringLiteral("张三\r李四\n")), {QStringLiteral("张三"), QStringLiteral("李四")}},
-        {QByteArray(), {}},
-    };
-    for (const auto &c : cases) {
-        const QString path = dir.filePath(QStringLiteral("list.txt"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.bytes);
-        file.close();
-        QStringList lines;
-        QString error;
-        ASSERT_TRUE(TextLines::read(path, &lines, &error)) << error.toStdString();
-        EXPECT_EQ(lines, c.lines);
-    }
-    QStringList lines;
-    QString error;
-    EXPECT_FALSE(TextLines::read(dir.filePath(QStringLiteral("missing.txt")), &lines, &error));
-    EXPECT_FALSE(error.isEmpty());
 }
 
 class VoteImportTest : public ::testing::TestWithParam<DbEngine>
