@@ -86,6 +86,18 @@ void TjCandidatePage::reload()
     }
 }
 
+void TjCandidatePage::appendAddedSince(const std::vector<Candidate> &before)
+{
+    try {
+        for (const Candidate &c : loadCandidates(m_db, m_eventId)) {
+            if (std::find(before.cbegin(), before.cend(), c) == before.cend())
+                appendRow(c);
+        }
+    } catch (const DbError &e) {
+        emit message(e.message());
+    }
+}
+
 void TjCandidatePage::appendRow(const Candidate &candidate)
 {
     const int row = m_grid->rowCount();

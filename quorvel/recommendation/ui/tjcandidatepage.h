@@ -34,6 +34,10 @@ public:
     std::function<std::optional<QList<PickedPerson>>()> pickPersons;
     std::function<std::optional<QString>()> askPastedList;
 
+    /// Appends the stored candidates that `before` did not hold (names the quick input added),
+    /// keeping the grid's unsaved edits, so that the next "保存" keeps both.
+    void appendAddedSince(const std::vector<Candidate> &before);
+
 public Q_SLOTS:
     void reload();
     void addFromCadres();

@@ -97,11 +97,20 @@ void TTjForm::openItem(const QString &caption)
         m_candidates->setEvent(m_eventId);
         m_pages->setCurrentWidget(m_candidates);
     } else if (caption == u"得票录入") {
+        // The quick input adds typed names to the candidates: the candidate page shows them
+        // afterwards, so that its next "保存" keeps them.
+        const bool shown = m_candidates->eventId() == m_eventId;
+        std::vector<Candidate> before;
+        try {
+            if (shown)
+                before = loadCandidates(m_db, m_eventId);
+        } catch (const DbError &e) {
+            inform(e.message());
+            return;
+        }
         openBallots(m_eventId);
-        // The quick input adds typed names to the candidates: show them, so that the next
-        // "保存" of the candidate page keeps them.
-        if (m_candidates->eventId() == m_eventId)
-            m_candidates->reload();
+        if (shown)
+            m_candidates->appendAddedSince(before);
     } else if (caption == u"生成统计") {
         tally();
     } else if (caption == u"推荐结果") {

@@ -228,6 +228,8 @@ TEST_F(RecommendationUiTest, NamesAddedByQuickInputSurviveTheNextSaveOfTheCandid
     answerWindow(form);
     form.openItem(QStringLiteral("符合推荐条件的干部"));
     ASSERT_EQ(form.candidatePage()->grid()->rowCount(), 1);
+    form.candidatePage()->addTyped(); // an unsaved edit, kept as well
+    form.candidatePage()->grid()->item(1, 0)->setText(QStringLiteral("孙七"));
 
     form.openBallots = [this](int id) {
         TMztjForm input(db(), id);
@@ -237,11 +239,12 @@ TEST_F(RecommendationUiTest, NamesAddedByQuickInputSurviveTheNextSaveOfTheCandid
         input.accept();
     };
     form.openItem(QStringLiteral("得票录入"));
-    EXPECT_EQ(form.candidatePage()->grid()->rowCount(), 2);
+    EXPECT_EQ(form.candidatePage()->grid()->rowCount(), 3);
     form.candidatePage()->button(QStringLiteral("保存"))->click();
     const std::vector<Candidate> kept = loadCandidates(db(), event.id);
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[1].dxName, QStringLiteral("赵六"));
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[1].dxName, QStringLiteral("孙七"));
+    EXPECT_EQ(kept[2].dxName, QStringLiteral("赵六"));
     EXPECT_EQ(storedVotes(db(), event.id), QStringList{QStringLiteral("1:1=赵六")});
 }
 
