@@ -4,6 +4,7 @@
 #include "recommendation/voteimport.h"
 #include "recommendationfixture.h"
 
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,45 @@ TEST_P(VoteImportTest, CandidatesAlreadyListedAreSkipped)
     EXPECT_EQ(candidates(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四/科长"), QStringLiteral("王五")}));
     const int lastOrd = db.scalar(QStringLiteral("select max(Ord) from tb_tjdx where cpid=?"), {event.id}).toInt();
     EXPECT_EQ(lastOrd, 3);
+}
+
+// Another computer saving a ballot holds the event's lock: the import waits for it and numbers
+// its ballots after the one just saved, so no two ballots share a number.
+TEST_P(VoteImportTest, AnImportWaitsForABallotBeingSavedAndNumbersAfterIt)
+{
+    if (GetParam() != DbEngine::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    auto other = base.scratch().openAnother();
+    VoteImport result;
+    {
+        Transaction saving(*other);
+        ASSERT_TRUE(
+            saveBallot(*other, event.id, 1, ballotLines(loadPosts(*other, event.id)), {QStringLiteral("甲")}, 1));
+        QThread *import = QThread::create([&] {
+            QString error;
+            auto third = Database::open(base.scratch().settings(), &error);
+            if (third)
+                result = importVotes(*third, event.id, {QStringLiteral("乙"), QStringLiteral("丙")}, 2);
+        });
+        import->start();
+        auto monitor = base.scratch().openAnother();
+        int waiting = 0;
+        for (int i = 0; i < 200 && waiting == 0; ++i) {
+            QThread::msleep(20);
+            waiting =
+                monitor
+                    ->scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted"))
+                    .toInt();
+        }
+        EXPECT_EQ(waiting, 1);
+        saving.commit();
+        import->wait();
+        delete import;
+    }
+    ASSERT_TRUE(result.outcome) << result.outcome.message.toStdString();
+    EXPECT_EQ(result.first, 2);
+    EXPECT_EQ(storedVotes(db, event.id),
+              (QStringList{QStringLiteral("1:1=甲"), QStringLiteral("2:1=乙"), QStringLiteral("3:1=丙")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoteImportTest, ::testing::ValuesIn(availableEngines()), engineName);
