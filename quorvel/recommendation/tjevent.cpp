@@ -222,8 +222,10 @@ int mostNamesOnABallot(const Database &db, int eventId, int zwid)
 
 PostChanges planPosts(const Database &db, int eventId, const std::vector<PostRow> &grid)
 {
+    // A grid that the save refuses changes nothing: there is nothing to ask about.
     std::vector<GridPost> after;
-    readGrid(grid, &after);
+    if (!readGrid(grid, &after))
+        return {};
     return plan(db, eventId, loadPosts(db, eventId), after);
 }
 

@@ -72,7 +72,7 @@ struct PostChanges
 };
 
 /// What writing `grid` over the event's posts would change, without writing anything: the
-/// window asks before votes go.
+/// window asks before votes go. Nothing for a grid the save would refuse.
 PostChanges planPosts(const Database &db, int eventId, const std::vector<PostRow> &grid);
 
 /// Saves the basic information and the posts in one transaction. A new event gets its id in
