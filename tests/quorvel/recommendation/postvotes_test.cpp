@@ -110,6 +110,8 @@ TEST_P(PostVotesTest, APostWithVotesGoesOnlyWhenAskedAndTakesItsVotesWithIt)
 
     EXPECT_FALSE(saveTjEvent(db, event, renamed));
     EXPECT_EQ(loadPosts(db, event.id)[1].zwmc, QStringLiteral("副局长"));
+    // A grid the save refuses asks nothing.
+    EXPECT_EQ(planPosts(db, event.id, {{QString(51, QChar(u'长')), 1}}).votesDeleted, 0);
     EXPECT_EQ(rows(), 5);
 
     PostChanges done;
