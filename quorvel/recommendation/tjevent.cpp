@@ -138,7 +138,7 @@ PostChanges plan(const Database &db, int eventId, const std::vector<TjPost> &bef
         ++changes.removed;
         if (const int n = votes.value(post.id)) {
             changes.votesDeleted += n;
-            changes.removedWithVotes << u"%1（%2票）"_s.arg(post.zwmc).arg(n);
+            changes.removedWithVotes << u"%1（%2票）"_s.arg(post.zwmc, QString::number(n));
         }
     }
     changes.added = int(after.size()) - int(matched.size());
@@ -184,7 +184,8 @@ Outcome writePosts(Database &db, int eventId, const std::vector<PostRow> &grid, 
         if (post.seats < seatsBefore.value(id)) {
             const int most = mostNamesOnABallot(db, eventId, id);
             if (most > post.seats)
-                return Outcome::refused(u"%1：已有选票为该职务填写了%2人，职数不能少于%2。"_s.arg(post.name).arg(most));
+                return Outcome::refused(
+                    u"%1：已有选票为该职务填写了%2人，职数不能少于%2。"_s.arg(post.name, QString::number(most)));
         }
         db.execute(u"update tb_tjzw set ord=?, zwCount=? where id=?"_s, {post.ord, post.seats, id});
         kept.insert(id);

@@ -34,8 +34,8 @@ Outcome parsePostList(const QStringList &lines, std::vector<PostRow> *posts)
         if (name.size() > kTjNameLength)
             return Outcome::refused(u"第%1行的职务名称不能超过%2个字符。"_s.arg(lineNumber).arg(kTjNameLength));
         if (seen.contains(name))
-            return Outcome::refused(
-                u"第%1行的职务“%2”已在第%3行列出。"_s.arg(lineNumber).arg(name).arg(seen.value(name)));
+            return Outcome::refused(u"第%1行的职务“%2”已在第%3行列出。"_s.arg(QString::number(lineNumber), name,
+                                                                              QString::number(seen.value(name))));
         seen.insert(name, lineNumber);
         posts->push_back({name, seats});
     }
@@ -75,7 +75,8 @@ Outcome parseBallots(const QStringList &lines, int lineCount, std::vector<QStrin
             if (name.isEmpty())
                 continue;
             if (name.size() > kTjNameLength)
-                return Outcome::refused(u"第%1行的姓名“%2”超过%3个字符。"_s.arg(i + 1).arg(name).arg(kTjNameLength));
+                return Outcome::refused(u"第%1行的姓名“%2”超过%3个字符。"_s.arg(QString::number(i + 1), name,
+                                                                                QString::number(kTjNameLength)));
             if (onBallot.contains(name))
                 return Outcome::refused(u"第%1行的“%2”在一张选票上出现了两次。"_s.arg(i + 1).arg(name));
             onBallot.insert(name);

@@ -32,6 +32,9 @@ TEST(PostList, ReadsNameTabSeatsAndNamesTheBadLine)
         {{QStringLiteral("局长\t1"), QString(), QStringLiteral("局长\t2")},
          QStringLiteral("第3行的职务“局长”已在第1行列出。")},
         {{QString(51, QChar(u'长')) + QStringLiteral("\t1")}, QStringLiteral("第1行的职务名称不能超过50个字符。")},
+        // A name holding a place marker stays as it is in the message.
+        {{QStringLiteral("局%3长\t1"), QStringLiteral("局%3长\t2")},
+         QStringLiteral("第2行的职务“局%3长”已在第1行列出。")},
     };
     for (const auto &c : refused) {
         const Outcome outcome = parsePostList(c.lines, &posts);
