@@ -208,7 +208,7 @@ void TjBasicPage::save()
         // Posts that go (a renamed post is a new one) take their votes with them: ask first.
         const PostChanges planned = event.id ? planPosts(m_db, event.id, grid) : PostChanges{};
         if (planned.votesDeleted > 0
-            && !confirm(u"保存后以下职务将被删除（改名的职务按删除处理），其选票共%1张一并删除：\n%2\n确认保存？"_s
+            && !confirm(u"保存后以下职务将被删除（改名的职务按删除处理），所得的%1票一并删除：\n%2\n确认保存？"_s
                             .arg(planned.votesDeleted)
                             .arg(planned.removedWithVotes.join(u"\n"_s))))
             return;
