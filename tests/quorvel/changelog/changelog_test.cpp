@@ -227,9 +227,9 @@ TEST_P(ChangeLogTest, RecommendationVotesAndPostsAreLoggedAndMakeTheTallyStale)
 
     runTally(db, event.id, progress);
     EXPECT_FALSE(StaleResults::recommendation(db, event.id));
-    saveTjEvent(db, event, {{u"副局长"_s, 2}}); // the same posts: still current
+    ASSERT_TRUE(saveTjEvent(db, event, {{u"副局长"_s, 2}}).ok); // the same posts: still current
     EXPECT_FALSE(StaleResults::recommendation(db, event.id));
-    saveTjEvent(db, event, {{u"副局长"_s, 1}});
+    ASSERT_TRUE(saveTjEvent(db, event, {{u"副局长"_s, 2}, {u"局长"_s, 1}}).ok);
     EXPECT_TRUE(StaleResults::recommendation(db, event.id));
     runTally(db, event.id, progress);
     deleteBallot(db, event.id, 1);
