@@ -135,7 +135,7 @@ Outcome saveBallot(Database &db, int eventId, int page, const std::vector<Ballot
         return checked;
     Transaction tx(db);
     lockEventInput(db, eventId);
-    const StoredBallot before = loadBallot(db, eventId, page, int(lines.size()));
+    const StoredBallot before = loadBallot(db, eventId, page, lines);
     writeBallot(db, eventId, page, lines, names, category);
     if (const QString was = votesText(before.names, before.category), now = votesText(names, category); was != now)
         ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationBallotSaved), eventId,
