@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -126,11 +125,7 @@ QWidget *TCpDetailForm::buildBasicPage()
 {
     auto *page = new QWidget(this);
     m_name = new QLineEdit(page);
-    m_date = new QDateEdit(page);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setMinimumDate(kNoDate);
-    m_date->setSpecialValueText(u" "_s); // the minimum stands for "no date"
+    m_date = new DateEdit(page); // typed or picked; empty for "no date"
     m_kind = new QComboBox(page);
     m_kind->addItems(EvaluationKind::all());
     m_khz = new QLineEdit(page);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/dateedit.h"
 #include "evaluation/cpevent.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,7 +70,7 @@ public:
     void setFocusedRow(int row);
 
     QLineEdit *nameEdit() const { return m_name; }
-    QDateEdit *dateEdit() const { return m_date; }
+    DateEdit *dateEdit() const { return m_date; }
     QComboBox *kindBox() const { return m_kind; }
     QComboBox *formBox() const { return m_form; }
     QLineEdit *groupEdit() const { return m_khz; }
@@ -125,7 +125,7 @@ private:
     QStackedWidget *m_pages;
     QLabel *m_placeholder;
     QLineEdit *m_name;
-    QDateEdit *m_date;
+    DateEdit *m_date;
     QComboBox *m_kind;
     QLineEdit *m_khz;
     QLineEdit *m_unit;

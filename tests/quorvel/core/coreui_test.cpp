@@ -1,7 +1,10 @@
+#include "core/ui/dateedit.h"
 #include "core/ui/qttranslations.h"
 #include "core/ui/screenplacement.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +38,50 @@ TEST(QtTranslations, StandardButtonsSpeakChinese)
 {
     ASSERT_TRUE(installQtChineseTranslations(qApp));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+}
+
+TEST(DateEdit, TypedDatesAreReadAndWrittenOutInFull)
+{
+    DateEdit edit;
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("2010-1-5"));
+    EXPECT_EQ(edit.date(), QDate(2010, 1, 5));
+    Q_EMIT edit.editingFinished();
+    EXPECT_EQ(edit.text(), QStringLiteral("2010-01-05"));
+
+    // Letters cannot be typed; text that is no date stays, marked, and gives no date.
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("20x10"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2010"));
+    EXPECT_FALSE(edit.hasReadableDate());
+    EXPECT_FALSE(edit.toolTip().isEmpty());
+    edit.setText(QStringLiteral("2010-2-30"));
+    EXPECT_FALSE(edit.date().isValid());
+    EXPECT_FALSE(edit.hasReadableDate());
+
+    // The stored "no date" and an invalid date show an empty field, which is readable.
+    edit.setDate(QDate(1900, 1, 1));
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_TRUE(edit.hasReadableDate());
+    EXPECT_TRUE(edit.toolTip().isEmpty());
+    edit.setDate(QDate(2010, 12, 20));
+    EXPECT_EQ(edit.text(), QStringLiteral("2010-12-20"));
+}
+
+TEST(DateEdit, CalendarOpensAtTheFieldsDateOrToday)
+{
+    DateEdit edit;
+    edit.show();
+    QCalendarWidget *calendar = edit.openCalendar();
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    calendar->parentWidget()->close();
+
+    edit.setDate(QDate(2010, 12, 20));
+    calendar = edit.openCalendar();
+    EXPECT_EQ(calendar->selectedDate(), QDate(2010, 12, 20));
+    EXPECT_EQ(calendar->monthShown(), 12);
+    Q_EMIT calendar->clicked(QDate(2011, 3, 4));
+    EXPECT_EQ(edit.date(), QDate(2011, 3, 4));
 }
