@@ -76,7 +76,7 @@ void openChartSettings(Database &db, QWidget *parent)
 
 void writeReportAsked(TCpDetailForm &form)
 {
-    const QString path = askSavePath(&form, u"PDF文件 (*.pdf)"_s, u"pdf"_s, form.event().cpmc + u"测评报告.pdf"_s);
+    const QString path = askSavePath(&form, u"PDF文件 (*.pdf)"_s, u"pdf"_s, proposedReportName(form.event().cpmc));
     if (path.isEmpty())
         return;
     const ReportResult result =
