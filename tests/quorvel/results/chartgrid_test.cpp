@@ -150,6 +150,23 @@ TEST(ChartData, TicketRowsBecomeSeriesAndLongCaptionsAreCut)
     EXPECT_EQ(chartDataOf(grid, true).labels.size(), 3);
 }
 
+TEST(ChartData, ExportWritesTheGridAsShownWithoutTicks)
+{
+    ChartGrid grid;
+    grid.labelCaption = u"填表人类别"_s;
+    grid.columns = {u"德"_s, u"能"_s, u"综合评价"_s};
+    grid.hasOverallColumn = true;
+    grid.rows << row(u"领导"_s, {9.5, std::nullopt, 8.25}) << row(u"群众"_s, {0, 7, 6});
+    grid.rows[1].ticked = false; // unticked rows are still part of the grid
+    const GridDescription hidden = chartGridExport(grid, false);
+    ASSERT_EQ(hidden.columns.size(), 3);
+    EXPECT_EQ(hidden.columns.at(0).caption, u"填表人类别"_s);
+    EXPECT_EQ(hidden.rows, (QList<QStringList>{{u"领导"_s, u"9.5"_s, u""_s}, {u"群众"_s, u""_s, u"7"_s}}));
+    const GridDescription shown = chartGridExport(grid, true);
+    ASSERT_EQ(shown.columns.size(), 4);
+    EXPECT_EQ(shown.rows.at(0).at(3), u"8.25"_s);
+}
+
 class ChartGridTest : public ::testing::TestWithParam<DbEngine>
 {
 protected:

@@ -98,6 +98,16 @@ TEST_P(ResultGridsTest, ScoreSummaryShowsScoresAndTheOverallScoreWithZerosEmpty)
     EXPECT_EQ(buildScoreSummary(event.db(), event.context(), 5).cell(0, 5), u"9.26"_s);
 }
 
+TEST_P(ResultGridsTest, PersonListHoldsTheEvaluateesInListOrder)
+{
+    const QList<EvaluateeChoice> persons = evaluateeChoices(event.db(), event.eventId());
+    ASSERT_EQ(persons.size(), 3);
+    EXPECT_EQ(persons.at(0).name, u"甲"_s);
+    EXPECT_EQ(persons.at(2).name, u"丙"_s);
+    EXPECT_EQ(persons.at(1).dxid, event.dxidOf(2));
+    EXPECT_TRUE(evaluateeChoices(event.db(), event.eventId() + 1).isEmpty());
+}
+
 TEST_P(ResultGridsTest, OverallScoresOfOnePersonUnderEachRaterKind)
 {
     event.setCps(1, 5, {{u"f0"_s, 9.26}});
