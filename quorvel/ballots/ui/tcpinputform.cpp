@@ -65,7 +65,6 @@ TCPInputForm::TCPInputForm(Database &db, int eventId, QWidget *parent)
         if (!m_loading && ord != currentOrd())
             goToBallot(ord);
     });
-    m_quick->attachSheet(m_sheet, extendedForm());
     connect(m_quick, &TQuickInputForm::copyRequested, this, &TCPInputForm::copyQuickRange);
     connect(m_quick, &TQuickInputForm::categoryChosen, this, [this](int category) {
         if (m_session)
@@ -82,6 +81,7 @@ TCPInputForm::TCPInputForm(Database &db, int eventId, QWidget *parent)
         if (!refusal.isEmpty())
             return refuseInput(refusal);
         m_sheet->activateForInput();
+        m_quick->attachSheet(m_sheet, extendedForm()); // once the sheet of the form is built
         m_scroll->recentre();
         connect(m_sheets, &QTableWidget::currentCellChanged, this, [this](int row) {
             if (row >= 0 && row != m_sheetIndex)
@@ -268,7 +268,7 @@ void TCPInputForm::cleanUpBallots()
 void TCPInputForm::openQuickInput()
 {
     if (m_session)
-        m_quick->open();
+        m_quick->openOnSheet();
 }
 
 void TCPInputForm::copyQuickRange()

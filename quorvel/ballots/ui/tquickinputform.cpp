@@ -82,12 +82,14 @@ void TQuickInputForm::attachSheet(SheetWidget *sheet, bool extended)
 void TQuickInputForm::showBallot(int ord)
 {
     m_ord = ord;
+    if (!m_sheet)
+        return;
     showCategory(m_sheet->category());
     if (isVisible())
         showMarks(MarkString::withoutTrailingStars(m_sheet->marks()));
 }
 
-void TQuickInputForm::open()
+void TQuickInputForm::openOnSheet()
 {
     showMarks(MarkString::withoutTrailingStars(m_sheet->marks()));
     showCategory(m_sheet->category());

@@ -31,7 +31,7 @@ public:
     /// category.
     void showBallot(int ord);
     /// Opens the window on the sheet's ballot with the focus in the text box.
-    void open();
+    void openOnSheet();
     /// Shows the marks of a loaded ballot (without trailing "*") without announcing a change.
     void showMarks(const QString &marks);
     /// The box takes at most this many characters.
