@@ -1,6 +1,7 @@
 #include "answerfile.h"
 
 #include "core/gbk.h"
+#include "core/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,7 @@ namespace quorvel::AnswerFile {
 
 bool isTextFile(const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
-    return name.endsWith(QStringLiteral(".txt")) || name.endsWith(QStringLiteral(".TXT"));
+    return TextFile::hasSuffix(QFileInfo(path).fileName(), QStringLiteral(".txt"));
 }
 
 bool readLines(const QString &path, QStringList *lines, QString *error)

@@ -15,7 +15,7 @@ enum class MultiChoice {
     Blank,     // "作为空缺，未选": store nothing
 };
 
-/// True for the names read as text: the extension exactly ".txt" or ".TXT".
+/// True for the names read as text: the extension ".txt" in any case.
 bool isTextFile(const QString &path);
 
 /// The lines of a text file, read as UTF-8 (with or without a byte-order mark) or, when it is

@@ -160,7 +160,7 @@ TEST(BallotFile, TextFilesReadAsUtf8OrGbkAndSpreadsheetRows)
 
     EXPECT_TRUE(BallotFile::isTextFile(u"x.txt"_s));
     EXPECT_TRUE(BallotFile::isTextFile(u"x.TXT"_s));
-    EXPECT_FALSE(BallotFile::isTextFile(u"x.Txt"_s));
+    EXPECT_TRUE(BallotFile::isTextFile(u"x.Txt"_s)); // as "导出" proposes it
 
     // Rows: a lower-case b counts as B, "B " as no mark, a row without grades is dropped, the
     // category column keeps 1 … 4 and turns anything else into 1.

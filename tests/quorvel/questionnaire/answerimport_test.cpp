@@ -55,11 +55,11 @@ TEST(AnswerFile, SpreadsheetCellsFollowTheMultipleChoiceRule)
     }
 }
 
-TEST(AnswerFile, OnlyTxtAndTXTAreText)
+TEST(AnswerFile, TxtInAnyCaseIsText)
 {
     EXPECT_TRUE(AnswerFile::isTextFile(QStringLiteral("/a/b.txt")));
     EXPECT_TRUE(AnswerFile::isTextFile(QStringLiteral("b.TXT")));
-    EXPECT_FALSE(AnswerFile::isTextFile(QStringLiteral("b.Txt")));
+    EXPECT_TRUE(AnswerFile::isTextFile(QStringLiteral("b.Txt")));
     EXPECT_FALSE(AnswerFile::isTextFile(QStringLiteral("b.xlsx")));
     EXPECT_FALSE(AnswerFile::isTextFile(QStringLiteral("txt")));
 }
