@@ -237,7 +237,7 @@ QLabel *TCPInputForm::counter(const QString &caption) const
 
 bool TCPInputForm::extendedForm() const
 {
-    return m_event.khmethod == 31;
+    return m_sheet->model() && m_sheet->model()->className() == u"TMCPFrame"; // the form's kind, not the event's
 }
 
 void TCPInputForm::focusSheet(int index)
@@ -465,10 +465,9 @@ void TCPInputForm::importFileFrom(const QString &proposedPath)
             showError(this, e.message() + u"\n文件中的测评票均未导入。"_s);
             return;
         }
-        if (!result.outcome) {
-            showInfo(this, result.outcome.message);
+        showInfo(this, result.outcome.message); // refused, or how many were stored and skipped
+        if (!result.outcome)
             return;
-        }
         m_changed = true;
         recount();
         loadBallot(result.stored > 0 ? result.firstOrd + result.stored - 1 : m_ord);

@@ -195,7 +195,9 @@ TEST_F(BallotInputUiTest, ReadFileAppendsAfterTheLastBallotAndShowsIt)
         options->invalidAsValid = false;
         return true;
     };
+    ModalAnswerer answerer;
     form.importFile();
+    EXPECT_EQ(answerer.messages, QStringList{u"共读入2张选票，跳过1行。"_s});
     EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:CC:3"_s, u"4:AB*C:4"_s}));
     EXPECT_EQ(form.currentOrd(), 4);
     EXPECT_EQ(form.sheetWidget()->marks(), u"AB*C**"_s);
