@@ -179,7 +179,7 @@ const bool registered =
     registerCommand({u"import-ballots"_s,
                      kImportUsage
                          + u"\n                       read a ballot file (.txt, .xls, .xlsx) into a sheet "
-                           u"as \"读入文件\" does; prints how many ballots were stored"_s,
+                           u"as \"读入文件\" does; prints how many ballots were stored and lines skipped"_s,
                      runImportBallots})
     && registerCommand({u"export-ballots"_s,
                         kExportUsage

@@ -206,7 +206,7 @@ const bool addEvaluateesRegistered =
     registerCommand({u"add-evaluatees"_s,
                      u"add-evaluatees --event ID --evaluatees NAMES.txt\n"
                      u"                               append evaluatees to an event (its ballots and results are "
-                     u"discarded)"_s,
+                     u"discarded; says how many ballots)"_s,
                      runAddEvaluatees});
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "database/dberror.h"
 #include "database/helpers/confstore.h"
 #include "database/ui/databaseerrors.h"
+#include "evaluation/sheetfit.h"
 #include "forms/ui/sheetwidget.h"
 #include "tform5.h"
 #include "tquickinputform.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QUrl>
@@ -199,6 +201,8 @@ TCPInputForm::TCPInputForm(Database &db, int eventId, QWidget *parent)
             return;
         }
         m_sheet->activateForInput();
+        if (const Outcome fits = checkSheetsFitBallot(m_db, m_event.id); !fits) // named, as the statistics run names it
+            QTimer::singleShot(0, this, [this, message = fits.message] { showInfo(this, message); });
         m_sheetHolder->resize(m_sheet->size() + QSize(16, 16));
         connect(m_sheets, &QTableWidget::currentCellChanged, this, [this](int row) {
             if (row >= 0 && row != m_sheetIndex)

@@ -232,7 +232,7 @@ TEST_P(SchemaUpgradeTest, CurrentDatabaseWithoutTheNewIndexesGetsThemOnce)
 {
     ScratchDatabase scratch(GetParam());
     Database &db = scratch.db();
-    createLegacySchema(db, u"2.27"_s);
+    createLegacySchema(db, schemaversion::currentText());
     // As the first release made them: without the indexes added since, and no revision row.
     const QStringList later{u"IX_tb_cadre_xm"_s, u"IX_tb_cadre_classid"_s, u"IX_tb_CPInput_CPBYID"_s,
                             u"IX_tb_conf_GID"_s};
