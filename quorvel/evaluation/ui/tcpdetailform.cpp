@@ -12,6 +12,7 @@
 #include "taddcpdxform.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,16 +209,6 @@ void TCpDetailForm::deleteRow()
 {
     m_list.remove(m_grid->currentRow());
     showList();
-}
-
-void TCpDetailForm::moveUp()
-{
-    moveRow(-1);
-}
-
-void TCpDetailForm::moveDown()
-{
-    moveRow(1);
 }
 
 void TCpDetailForm::moveRow(int by)

@@ -98,8 +98,8 @@ public Q_SLOTS:
     void addTyped();
     void addFromLibrary();
     void deleteRow();
-    void moveUp();
-    void moveDown();
+    void moveUp() { moveRow(-1); }
+    void moveDown() { moveRow(1); }
     void save();
     void cancel();
     void updateForm();
