@@ -27,17 +27,9 @@ int writeEventRow(Database &db, const CpEvent &e)
     const QStringList columns{u"cpmc"_s,   u"khDate"_s,   u"cplb"_s,   u"khz"_s,  u"khzz"_s, u"dw"_s,       u"dwid"_s,
                               u"cpbId"_s,  u"khmethod"_s, u"tbrlbs"_s, u"OutP"_s, u"RevP"_s, u"UnValidP"_s, u"tbrlb1"_s,
                               u"tbrlb2"_s, u"tbrlb3"_s,   u"tbrlb4"_s, u"qz1"_s,  u"qz2"_s,  u"qz3"_s,      u"qz4"_s};
-    const QVariantList values{e.cpmc,          dateOrNull(e.khDate),
-                              e.cplb,          e.khz,
-                              e.khzz,          e.dw,
-                              e.dwid,          e.cpbId,
-                              e.khmethod,      e.tbrlbs,
-                              e.OutP,          e.RevP,
-                              e.UnValidP,      e.tbrlb[0],
-                              e.tbrlb[1],      e.tbrlb[2],
-                              e.tbrlb[3],      e.qz[0],
-                              e.qz[1],         e.qz[2],
-                              e.qz[3]};
+    const QVariantList values{e.cpmc,     dateOrNull(e.khDate), e.cplb,     e.khz,   e.khzz,  e.dw,       e.dwid,
+                              e.cpbId,    e.khmethod,           e.tbrlbs,   e.OutP,  e.RevP,  e.UnValidP, e.tbrlb[0],
+                              e.tbrlb[1], e.tbrlb[2],           e.tbrlb[3], e.qz[0], e.qz[1], e.qz[2],    e.qz[3]};
     if (e.id == 0)
         return int(db.insert(u"tb_cp"_s, columns, values, u"id"_s));
     db.execute(u"update tb_cp set "_s + columns.join(u"=?, "_s) + u"=? where id=?"_s, values + QVariantList{e.id});

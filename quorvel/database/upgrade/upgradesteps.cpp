@@ -89,8 +89,7 @@ QList<UpgradeStep> buildSteps()
     steps << step(u"2.259"_s, E::Both, R::StepAbandoned,
                   {A::addColumn(u"tb_CP"_s, u"tbrlb5"_s), A::addColumn(u"tb_CP"_s, u"tbrlb6"_s)});
     steps << step(u"2.269"_s, E::Both, R::StepAbandoned, {A::createTable(u"tb_tjdptj"_s)});
-    steps << step(u"2.279"_s, E::Both, R::NotCaught,
-                  recopyRoundedWeights(u"floor(%1+0.5)"_s, u"cast(%1 as varchar)"_s),
+    steps << step(u"2.279"_s, E::Both, R::NotCaught, recopyRoundedWeights(u"floor(%1+0.5)"_s, u"cast(%1 as varchar)"_s),
                   recopyRoundedWeights(u"cast(%1+0.5 as integer)"_s, u"cast(%1 as text)"_s));
     return steps;
 }

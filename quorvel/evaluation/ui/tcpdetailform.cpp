@@ -105,7 +105,8 @@ QWidget *TCpDetailForm::buildBasicPage()
 
     m_grid = new EvaluateeGrid(page);
     // An edit of a name or a sheet number is a change of the list: it is saved with it.
-    connect(m_grid, &EvaluateeGrid::nameEdited, this, [this](int row, const QString &name) { m_list.setName(row, name); });
+    connect(m_grid, &EvaluateeGrid::nameEdited, this,
+            [this](int row, const QString &name) { m_list.setName(row, name); });
     connect(m_grid, &EvaluateeGrid::pageEdited, this, [this](int row, int page) { m_list.setPage(row, page); });
 
     auto *buttons = new QVBoxLayout;

@@ -92,8 +92,8 @@ TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
 
     const SchemaUpgradeReport report = runSchemaUpgrade(db);
     EXPECT_DOUBLE_EQ(report.versionBefore, 2.18);
-    QStringList expected{u"2.199"_s, u"2.209"_s, u"2.219"_s, u"2.229"_s,
-                         u"2.239"_s, u"2.249"_s, u"2.259"_s, u"2.269"_s, u"2.279"_s};
+    QStringList expected{u"2.199"_s, u"2.209"_s, u"2.219"_s, u"2.229"_s, u"2.239"_s,
+                         u"2.249"_s, u"2.259"_s, u"2.269"_s, u"2.279"_s};
     if (db.engine() == DbEngine::Sqlite)
         expected.prepend(u"2.189"_s);
     EXPECT_EQ(report.stepsRun, expected);
@@ -137,9 +137,10 @@ TEST_P(SchemaUpgradeTest, WeightsStoredRoundedAreCopiedAgainAndTheEventsAskForAN
         SCOPED_TRACE(c.what);
         EXPECT_DOUBLE_EQ(db.scalar(u"select qz1 from tb_cp where id=?"_s, {c.id}).toDouble(), c.qz1);
         EXPECT_DOUBLE_EQ(db.scalar(u"select qz2 from tb_cp where id=?"_s, {c.id}).toDouble(), c.qz2);
-        EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where GID='权重更正' and ItemID=?"_s, {QString::number(c.id)})
-                      .toInt(),
-                  c.corrected ? 1 : 0);
+        EXPECT_EQ(
+            db.scalar(u"select count(*) from tb_conf where GID='权重更正' and ItemID=?"_s, {QString::number(c.id)})
+                .toInt(),
+            c.corrected ? 1 : 0);
     }
 }
 

@@ -345,7 +345,8 @@ TEST_P(EventSaveTest, SheetsHoldNoMoreEvaluateesThanTheBallotHasPlaces)
     db.execute(QStringLiteral("update tb_cpb set mNum=2 where id=?"), {form10});
     const Outcome stored = checkSheetsFitBallot(db, cadreEvent);
     EXPECT_FALSE(stored.ok);
-    EXPECT_TRUE(stored.message.startsWith(QStringLiteral("第1页的测评对象多于选票位置（3个测评对象，选票只有2个位置）")))
+    EXPECT_TRUE(
+        stored.message.startsWith(QStringLiteral("第1页的测评对象多于选票位置（3个测评对象，选票只有2个位置）")))
         << stored.message.toStdString();
     addForm(db, QStringLiteral("小表"), 1, 2);
     cadres.formName = QStringLiteral("小表");

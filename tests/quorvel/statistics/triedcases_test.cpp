@@ -192,8 +192,8 @@ TEST_P(TriedCasesTest, ImportsThatWouldStoreRubbishOrNothingAreRefused)
     // add-evaluatees says how many ballots its save discarded.
     const int other = addEvent(form(u"追加表"_s, 1, 1), u"干部测评"_s, "甲\n");
     importAndRun(other, sheet(other), file(u"b.txt"_s, "A\nB\n"), u"1"_s);
-    r = run({u"add-evaluatees"_s, u"--event"_s, QString::number(other), u"--evaluatees"_s,
-             file(u"more.txt"_s, "乙\n")});
+    r = run(
+        {u"add-evaluatees"_s, u"--event"_s, QString::number(other), u"--evaluatees"_s, file(u"more.txt"_s, "乙\n")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, u"Added 1 evaluatees to event %1 (2 in all); 2 ballots discarded."_s.arg(other));
 }
