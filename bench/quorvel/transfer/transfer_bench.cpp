@@ -27,8 +27,8 @@ std::unique_ptr<Database> newDatabase(const QString &file, QString *error)
     return db;
 }
 
-// Five inspections, each with one evaluation of `evaluatees` persons: six result rows per person
-// and one ballot per ten persons.
+// Five inspections, each with one evaluation of `evaluatees` persons: the evaluatee list, six
+// result rows per person naming its row, and one ballot per ten persons.
 void fill(Database &db, int evaluatees)
 {
     Transaction tx(db);
@@ -39,10 +39,13 @@ void fill(Database &db, int evaluatees)
                                        {u"测评"_s, inspection, form, 1}, u"id"_s);
         const qint64 sheet = db.insert(u"tb_cpby"_s, {u"cpid"_s}, {event}, u"cpbyid"_s);
         for (int p = 0; p < evaluatees; ++p) {
-            const qint64 person = db.insert(u"tb_khDetail"_s, {u"khID"_s, u"dxName"_s, u"ord"_s},
-                                            {inspection, u"对象%1"_s.arg(p), p + 1}, u"id"_s);
+            db.insert(u"tb_khDetail"_s, {u"khID"_s, u"dxName"_s, u"ord"_s}, {inspection, u"对象%1"_s.arg(p), p + 1},
+                      u"id"_s);
+            const qint64 evaluatee = db.insert(u"tb_cpdx"_s, {u"cpid"_s, u"dxname"_s, u"ord"_s, u"pageNo"_s},
+                                               {event, u"对象%1"_s.arg(p), p + 1, 1}, u"id"_s);
             for (int tbr = 0; tbr <= 5; ++tbr)
-                db.execute(u"insert into tb_CPS (CPID, DXID, tbr) values (?, ?, ?)"_s, {event, person, tbr});
+                db.execute(u"insert into tb_CPS (CPID, DXID, tbr, ord) values (?, ?, ?, ?)"_s,
+                           {event, evaluatee, tbr, p + 1});
             if (p % 10 == 0)
                 db.execute(u"insert into tb_CPInput (CPID, CPBYID, abcd) values (?, ?, 'ABCD')"_s, {event, sheet});
         }

@@ -1,4 +1,4 @@
-#include "clirun.h"
+#include "clidatabase.h"
 #include "database/schema/schemacreator.h"
 #include "questionnaire/questionnaire.h"
 #include "questionnaire/questionnairedraft.h"
@@ -18,55 +18,6 @@ using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
-
-// A database the command line reaches: DB/cvkh.db under a data folder, or a server database.
-class CliDatabase
-{
-public:
-    explicit CliDatabase(DbEngine engine)
-    {
-        if (engine == DbEngine::Postgres) {
-            m_scratch = std::make_unique<ScratchDatabase>(engine);
-            const ConnectionSettings &s = m_scratch->settings();
-            m_location = {QStringLiteral("--pg"), QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                                      .arg(s.host)
-                                                      .arg(s.port)
-                                                      .arg(s.databaseName, s.user)};
-            m_db = m_scratch->openAnother();
-        } else {
-            QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
-            const QString file = QDir(m_dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
-            QFile(file).open(QIODevice::WriteOnly);
-            QString error;
-            m_db = Database::open(ConnectionSettings::sqlite(file), &error);
-            m_location = {QStringLiteral("--data-dir"), m_dir.path()};
-        }
-        createSchema(*m_db);
-    }
-    ~CliDatabase()
-    {
-        m_db.reset(); // before the scratch database is dropped
-    }
-
-    Database &db() { return *m_db; }
-
-    CliResult run(const QStringList &arguments) const { return runCli(m_location + arguments); }
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ScratchDatabase> m_scratch;
-    std::unique_ptr<Database> m_db;
-    QStringList m_location;
-};
 
 QJsonObject json(const CliResult &result)
 {

@@ -1,4 +1,4 @@
-#include "clirun.h"
+#include "clidatabase.h"
 #include "database/schema/schemacreator.h"
 #include "recommendation/candidates.h"
 #include "recommendationfixture.h"
@@ -14,46 +14,6 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
-namespace {
-
-// The database a command works on: a data folder's "DB/cvkh.db", or a scratch database on the
-// test server.
-class CliDatabase
-{
-public:
-    explicit CliDatabase(DbEngine engine)
-    {
-        if (engine == DbEngine::Postgres) {
-            m_server = std::make_unique<TjDatabase>(engine);
-            return;
-        }
-        QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
-        const QString file = QDir(m_dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
-        QFile(file).open(QIODevice::WriteOnly);
-        QString error;
-        m_file = Database::open(ConnectionSettings::sqlite(file), &error);
-        createSchema(*m_file);
-    }
-    Database &db() { return m_server ? m_server->db() : *m_file; }
-    QString folder() const { return m_dir.path(); }
-    QStringList arguments() const
-    {
-        if (!m_server)
-            return {QStringLiteral("--data-dir"), m_dir.path()};
-        const ConnectionSettings &s = m_server->scratch().settings();
-        return {
-            QStringLiteral("--pg"),
-            QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.databaseName, s.user)};
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TjDatabase> m_server;
-    std::unique_ptr<Database> m_file;
-};
-
-} // namespace
-
 class RecommendationCommandsTest : public ::testing::TestWithParam<DbEngine>
 {
 protected:
@@ -62,7 +22,7 @@ protected:
     TjEvent event = addTjEvent(db, {QStringLiteral("领导"), QStringLiteral("群众")}, {{QStringLiteral("局长"), 1}});
     QString id = QString::number(event.id);
 
-    CliResult run(const QStringList &words) { return runCli(base.arguments() + words); }
+    CliResult run(const QStringList &words) { return base.run(words); }
 };
 
 TEST_P(RecommendationCommandsTest, TallyThenResultAsJsonAndAsSpreadsheet)
