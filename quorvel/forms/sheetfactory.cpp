@@ -43,9 +43,9 @@ int sheetPlaces(const CpbRecord &form)
 
 int gradesOffered(const CpbRecord &form, int itemnum)
 {
-    if (form.khmethod == Khmethod::Extended || form.btype == 3)
+    if (form.khmethod == Khmethod::Extended || form.btype == 3 || itemnum <= 0)
         return 4;
-    return std::clamp(itemnum, 1, 4);
+    return std::min(itemnum, 4);
 }
 
 namespace {

@@ -22,7 +22,9 @@ int sheetPlaces(const CpbRecord &form);
 
 /// Grades A … D a ballot of the form offers for an indicator of `itemnum` options, as its layout
 /// shows them: all four on the satisfaction sheet (kind 3) and on the extended format (whose
-/// letters are not indicator options), otherwise `itemnum` within 1 … 4.
+/// letters are not indicator options), otherwise `itemnum` within 1 … 4. An indicator without
+/// a recorded option count (0 or empty: rows older than the option columns) limits nothing and
+/// gives four, so that the results of such forms stay what they were.
 int gradesOffered(const CpbRecord &form, int itemnum);
 
 /// Limits of what a sheet draws: a form may hold more than a sheet can show (a hostile or
