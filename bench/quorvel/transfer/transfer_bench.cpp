@@ -1,14 +1,11 @@
 #include "core/progress.h"
-#include "database/connectionsettings.h"
+#include "benchdatabase.h"
 #include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "inspection/inspectionexport.h"
 #include "transfer/filebackup.h"
 #include "transfer/inspectionimport.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +14,6 @@ using namespace quorvel;
 namespace {
 
 using namespace Qt::StringLiterals;
-
-std::unique_ptr<Database> newDatabase(const QString &file, QString *error)
-{
-    QFile(file).open(QIODevice::WriteOnly);
-    auto db = Database::open(ConnectionSettings::sqlite(file), error);
-    if (db)
-        createSchema(*db);
-    return db;
-}
 
 // Five inspections, each with one evaluation of `evaluatees` persons: the evaluatee list, six
 // result rows per person naming its row, and one ballot per ten persons.
@@ -57,23 +45,19 @@ void fill(Database &db, int evaluatees)
 // database, once per iteration (each import adds them again under new keys).
 void BM_ImportInspections(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto source = newDatabase(dir.filePath(u"source.db"_s), &error);
-    auto target = source ? newDatabase(dir.filePath(u"target.db"_s), &error) : nullptr;
-    if (!target) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase source;
+    bench::BenchDatabase target;
+    if (!source.usableFor(state) || !target.usableFor(state))
         return;
-    }
-    fill(*source, int(state.range(0)));
+    fill(source.db(), int(state.range(0)));
     NullProgress none;
-    const QString exported = dir.filePath(u"export.db"_s);
-    if (!exportInspections(*source, {1, 2, 3, 4, 5}, exported, dir.filePath(u"khOut.db"_s), none).ok) {
+    const QString exported = source.filePath(u"export.db"_s);
+    if (!exportInspections(source.db(), {1, 2, 3, 4, 5}, exported, source.filePath(u"khOut.db"_s), none).ok) {
         state.SkipWithError("export failed");
         return;
     }
     for (auto _ : state) {
-        if (!importInspections(*target, exported, dir.filePath(u"khIn.db"_s), none).outcome.ok)
+        if (!importInspections(target.db(), exported, target.filePath(u"khIn.db"_s), none).outcome.ok)
             state.SkipWithError("import failed");
     }
     state.SetItemsProcessed(state.iterations() * 5 * state.range(0) * 7);
@@ -83,19 +67,15 @@ BENCHMARK(BM_ImportInspections)->Arg(100)->Arg(1000)->Unit(benchmark::kMilliseco
 // A consistent copy of a database of five inspections with state.range(0) evaluatees each.
 void BM_BackupDatabaseFile(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto db = newDatabase(dir.filePath(u"cvkh.db"_s), &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data;
+    if (!data.usableFor(state))
         return;
-    }
-    fill(*db, int(state.range(0)));
+    fill(data.db(), int(state.range(0)));
     for (auto _ : state) {
-        if (!backupDatabaseFile(*db, dir.filePath(u"backup.khbak"_s)).ok)
+        if (!backupDatabaseFile(data.db(), data.filePath(u"backup.khbak"_s)).ok)
             state.SkipWithError("backup failed");
     }
-    state.SetBytesProcessed(state.iterations() * QFile(dir.filePath(u"cvkh.db"_s)).size());
+    state.SetBytesProcessed(state.iterations() * QFile(data.settings().filePath).size());
 }
 BENCHMARK(BM_BackupDatabaseFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
