@@ -184,9 +184,9 @@ inline GreyImage throughJpegAt(const GreyImage &image, int quality)
 // How a scanner delivers the page.
 struct ScanLike
 {
-    double degrees = 0.0;
-    double scale = 1.0;  // 0.97 … 1.03
-    double shiftX = 0.0; // millimetres
+    double degrees = 0.0; // counter-clockwise as seen, the sign the straightening reports
+    double scale = 1.0;   // 0.97 … 1.03
+    double shiftX = 0.0;  // millimetres
     double shiftY = 0.0;
     int paper = 235;      // the lamp on white paper at its brightest
     double shading = 0.0; // the lamp's fall-off across the page, 0 … 0.25
@@ -214,7 +214,7 @@ inline GreyImage scanLike(const GreyImage &page, double dpi, const ScanLike &s, 
 {
     Random r(seed * 31u + 7u);
     GreyImage out(page.width, page.height);
-    const double radians = s.degrees * 3.14159265358979323846 / 180.0;
+    const double radians = -s.degrees * 3.14159265358979323846 / 180.0;
     const double c = std::cos(radians), sn = std::sin(radians);
     const double cx = page.width / 2.0, cy = page.height / 2.0;
     const double mm = dpi / 25.4;
