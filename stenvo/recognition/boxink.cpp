@@ -9,14 +9,19 @@ namespace stenvo {
 
 namespace {
 
-// The level below which `share` of the patch's pixels lie.
-int percentile(const GreyImage &patch, double share)
+// The level below which `share` of the sampled pixels lie: every second pixel of every
+// second row of `area`.
+int percentile(const StraightenedView &view, const PixelBox &area, double share)
 {
-    long long histogram[256] = {};
-    for (std::uint8_t v : patch.pixels)
-        ++histogram[v];
-    const long long wanted = static_cast<long long>(share * double(patch.pixels.size()));
-    long long seen = 0;
+    int histogram[256] = {};
+    int total = 0;
+    for (int y = area.top; y <= area.bottom; y += 2)
+        for (int x = area.left; x <= area.right; x += 2) {
+            ++histogram[view.at(x, y)];
+            ++total;
+        }
+    const int wanted = int(share * total);
+    int seen = 0;
     for (int v = 0; v < 256; ++v) {
         seen += histogram[v];
         if (seen > wanted)
@@ -78,17 +83,17 @@ Group largestGroup(const std::vector<char> &strong, int w, int h)
 
 } // namespace
 
-BoxInk measureBoxInk(const GreyImage &patch, const PixelBox &box, double inkReflectance)
+BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double inkReflectance)
 {
     BoxInk ink;
     const PixelBox inner = innerPart(box);
-    const int top = std::max(inner.top, 0), bottom = std::min(inner.bottom, patch.height - 1);
-    const int left = std::max(inner.left, 0), right = std::min(inner.right, patch.width - 1);
+    const int top = inner.top, bottom = inner.bottom, left = inner.left, right = inner.right;
     if (bottom < top || right < left)
         return ink;
-    // Most of the patch is paper; the box outline, a mark and a neighbour's outline stay
-    // well below three quarters of it.
-    const double paper = percentile(patch, 0.75);
+    // Most of the area around the box is paper; the box outline, a mark and a neighbour's
+    // outline stay well below three quarters of it.
+    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
+    const double paper = percentile(view, {box.top - my, box.bottom + my, box.left - mx, box.right + mx}, 0.75);
     const double printed = std::min(paper * std::clamp(inkReflectance, 0.0, 1.0), paper - 40.0);
     const double range = std::max(1.0, paper - printed);
     const int w = right - left + 1, h = bottom - top + 1;
@@ -96,9 +101,8 @@ BoxInk measureBoxInk(const GreyImage &patch, const PixelBox &box, double inkRefl
     double darkness = 0.0;
     long long strongCount = 0;
     for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t *row = patch.row(y);
         for (int x = left; x <= right; ++x) {
-            const double d = std::clamp((paper - row[x]) / range, 0.0, 1.0);
+            const double d = std::clamp((paper - view.at(x, y)) / range, 0.0, 1.0);
             darkness += d;
             if (d >= 0.5) {
                 strong[std::size_t(y - top) * w + (x - left)] = 1;

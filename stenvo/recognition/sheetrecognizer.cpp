@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace stenvo {
 
@@ -26,6 +27,8 @@ const char *sheetProblemCode(SheetProblem problem)
         return "frame";
     case SheetProblem::Straighten:
         return "straighten";
+    case SheetProblem::Perspective:
+        return "perspective";
     case SheetProblem::AspectRatio:
         return "aspect";
     case SheetProblem::UpsideDown:
@@ -45,6 +48,8 @@ const char *sheetProblemMessage(SheetProblem problem)
         return "找不到表格边框";
     case SheetProblem::Straighten:
         return "无法摆正答题卡：表格的上下边线方向不一致，请把答题卡放正后重新扫描";
+    case SheetProblem::Perspective:
+        return "表格不是矩形（斜拍的照片？），也未能找到完整的表格边框四角，请重新扫描或拍摄";
     case SheetProblem::AspectRatio:
         return "表格的长宽比与模板不同";
     case SheetProblem::UpsideDown:
@@ -76,6 +81,36 @@ constexpr double kMinSimilarity = 0.6;
 // of the same frame finds a few by chance.
 constexpr double kMinOutlinesFound = 0.8;
 
+// Whether the frame found on a straightened picture is a rectangle: its left and right
+// edges at a tenth from its top and from its bottom, and its top and bottom edges at a
+// tenth from its left and its right, lie where the frame says to within a few pixels. A
+// photograph taken at an angle passes the straightening but its frame is a quadrilateral.
+bool frameIsRectangle(const GreyImage &binary, const TableFrame &f)
+{
+    const int w = f.width(), h = f.height();
+    auto firstInk = [&](int x, int y, int dx, int dy, int steps) {
+        for (int i = 0; i < steps; ++i, x += dx, y += dy)
+            if (binary.contains(x, y) && binary.at(x, y) == 0)
+                return i;
+        return -1;
+    };
+    const int slackX = std::max(4, w / 200), slackY = std::max(4, h / 200);
+    const int searchX = w / 20 + slackX, searchY = h / 20 + slackY;
+    std::vector<int> left, right, top, bottom;
+    for (int y : {f.T + h / 10, f.Bm - h / 10}) {
+        left.push_back(firstInk(f.L - searchX, y, 1, 0, 2 * searchX));
+        right.push_back(firstInk(f.R + searchX, y, -1, 0, 2 * searchX));
+    }
+    for (int x : {f.L + w / 10, f.R - w / 10}) {
+        top.push_back(firstInk(x, f.T - searchY, 0, 1, 2 * searchY));
+        bottom.push_back(firstInk(x, f.Bm + searchY, 0, -1, 2 * searchY));
+    }
+    auto agree = [](const std::vector<int> &a, int slack) {
+        return a[0] >= 0 && a[1] >= 0 && std::abs(a[0] - a[1]) <= slack;
+    };
+    return agree(left, slackX) && agree(right, slackX) && agree(top, slackY) && agree(bottom, slackY);
+}
+
 // A straightened side: its frame, and its grey values read through the turn.
 struct PreparedSheetSide
 {
@@ -102,6 +137,10 @@ PreparedSheetSide straighten(const GreyImage &scan, const TemplateSide &template
         prepared.reading.problem = SheetProblem::AspectRatio;
         prepared.reading.turnedQuarter = std::isfinite(aspect) && aspect > 0
                                          && std::abs(1.0 / aspect - templateSide.aspectRatio) <= kAspectTolerance;
+        return prepared;
+    }
+    if (!frameIsRectangle(side.image, f)) {
+        prepared.reading.problem = SheetProblem::Perspective;
         return prepared;
     }
     const LayoutSignature signature = LayoutSignature::of(side.image, f);
@@ -257,16 +296,9 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
         const StraightenedView &view = onA ? viewA : *viewB;
         const PixelBox box = insertionBoxFromMargins(frame, point.geometry);
         const bool measurable = tp.plausible && isPlausibleBox(box, frame);
-        GreyImage patch;
-        BoxInk ink;
-        if (measurable) {
-            const PixelBox around = withMargin(box);
-            patch = view.crop(around);
-            const GreyLevels &levels = onA ? levelsA : levelsB;
-            ink = measureBoxInk(
-                patch, {box.top - around.top, box.bottom - around.top, box.left - around.left, box.right - around.left},
-                double(levels.ink) / std::max(1, levels.paper));
-        }
+        const BoxInk ink = measurable ? measureBoxInk(view, box, double((onA ? levelsA : levelsB).ink)
+                                                                     / std::max(1, (onA ? levelsA : levelsB).paper))
+                                      : BoxInk{};
         // A box off the table is not read: reported as an unmarked doubtful decision.
         const MarkDecision decision = measurable ? decideMark(ink, tp.blankInk) : MarkDecision{false, true, 0.0};
         ItemMarks &m = marks[tp.output][tp.item];
@@ -280,7 +312,7 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
                        ink.darkness,  decision.confidence,
                        box,           {}};
         if (options.keepCrops && measurable)
-            d.crop = std::move(patch);
+            d.crop = view.crop(withMargin(box));
         reading.doubtful.push_back(std::move(d));
     }
     for (const COutPutItem &output : outputs) {

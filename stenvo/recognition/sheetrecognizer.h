@@ -18,12 +18,14 @@ enum class SheetProblem {
     None,
     NoFrame,       // straightening or frame search failed
     Straighten,    // the table's edges gave no turn that could be trusted
+    Perspective,   // the straightened frame is no rectangle, and no photograph could be read
     AspectRatio,   // the frame's shape differs from the template's
     UpsideDown,    // the sheet matches the template turned by 180 degrees
     OtherTemplate, // the printed table does not match the template
 };
 
-// A short code for reports ("frame", "straighten", "aspect", "upside-down", "other-template").
+// A short code for reports ("frame", "straighten", "perspective", "aspect", "upside-down",
+// "other-template").
 const char *sheetProblemCode(SheetProblem problem);
 // The message for users (UTF-8).
 const char *sheetProblemMessage(SheetProblem problem);

@@ -99,7 +99,7 @@ TRecogniseForm::TRecogniseForm(QWidget *parent, const QString &toolPath)
     };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, u"选择扫描图片所在的文件夹"_s); };
     chooseFiles = [this] {
-        return QFileDialog::getOpenFileNames(this, u"选择扫描图片"_s, QString(),
+        return QFileDialog::getOpenFileNames(this, u"选择扫描图片或手机照片"_s, QString(),
                                              u"图片 (*.jpg *.jpeg *.tif *.tiff *.bmp *.png *.pcx)"_s);
     };
     inform = [this](const QString &text) { showInfo(this, text); };
