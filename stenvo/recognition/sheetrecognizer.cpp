@@ -296,9 +296,10 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
         const StraightenedView &view = onA ? viewA : *viewB;
         const PixelBox box = insertionBoxFromMargins(frame, point.geometry);
         const bool measurable = tp.plausible && isPlausibleBox(box, frame);
-        const BoxInk ink = measurable ? measureBoxInk(view, box, double((onA ? levelsA : levelsB).ink)
-                                                                     / std::max(1, (onA ? levelsA : levelsB).paper))
-                                      : BoxInk{};
+        const BoxInk ink =
+            measurable ? measureBoxInk(
+                view, box, double((onA ? levelsA : levelsB).ink) / std::max(1, (onA ? levelsA : levelsB).paper))
+                       : BoxInk{};
         // A box off the table is not read: reported as an unmarked doubtful decision.
         const MarkDecision decision = measurable ? decideMark(ink, tp.blankInk) : MarkDecision{false, true, 0.0};
         ItemMarks &m = marks[tp.output][tp.item];
