@@ -81,10 +81,11 @@ constexpr double kMinSimilarity = 0.6;
 // of the same frame finds a few by chance.
 constexpr double kMinOutlinesFound = 0.8;
 
-// Whether the frame found on a straightened picture is a rectangle: its left and right
-// edges at a tenth from its top and from its bottom, and its top and bottom edges at a
-// tenth from its left and its right, lie where the frame says to within a few pixels. A
-// photograph taken at an angle passes the straightening but its frame is a quadrilateral.
+// Whether the frame found on a straightened picture is a rectangle: each edge, probed at
+// five places along it, lies straight across the picture to within 0.8 % of the frame's
+// size (a turn measured a few tenths of a degree off stays within it; a perspective moves
+// an edge by several). A photograph taken at an angle passes the straightening but its
+// frame is a quadrilateral.
 bool frameIsRectangle(const GreyImage &binary, const TableFrame &f)
 {
     const int w = f.width(), h = f.height();
@@ -94,21 +95,31 @@ bool frameIsRectangle(const GreyImage &binary, const TableFrame &f)
                 return i;
         return -1;
     };
-    const int slackX = std::max(4, w / 200), slackY = std::max(4, h / 200);
+    // A turn measured a few tenths of a degree off moves the edges by less than this.
+    const int slackX = std::max(6, w / 125), slackY = std::max(6, h / 125);
     const int searchX = w / 20 + slackX, searchY = h / 20 + slackY;
+    // Five probes along each edge; a gap in the border or a speck beside it spoils one.
+    auto straight = [](std::vector<int> offsets, int slack) {
+        std::erase(offsets, -1);
+        if (offsets.size() < 3)
+            return false;
+        std::sort(offsets.begin(), offsets.end());
+        const int median = offsets[offsets.size() / 2];
+        const auto farthest = std::max_element(
+            offsets.begin(), offsets.end(), [&](int a, int b) { return std::abs(a - median) < std::abs(b - median); });
+        offsets.erase(farthest);
+        return offsets.back() - offsets.front() <= slack;
+    };
     std::vector<int> left, right, top, bottom;
-    for (int y : {f.T + h / 10, f.Bm - h / 10}) {
+    for (int k = 1; k <= 5; ++k) {
+        const int y = f.T + h * (2 * k - 1) / 10 * 9 / 10 + h / 20;
+        const int x = f.L + w * (2 * k - 1) / 10 * 9 / 10 + w / 20;
         left.push_back(firstInk(f.L - searchX, y, 1, 0, 2 * searchX));
         right.push_back(firstInk(f.R + searchX, y, -1, 0, 2 * searchX));
-    }
-    for (int x : {f.L + w / 10, f.R - w / 10}) {
         top.push_back(firstInk(x, f.T - searchY, 0, 1, 2 * searchY));
         bottom.push_back(firstInk(x, f.Bm + searchY, 0, -1, 2 * searchY));
     }
-    auto agree = [](const std::vector<int> &a, int slack) {
-        return a[0] >= 0 && a[1] >= 0 && std::abs(a[0] - a[1]) <= slack;
-    };
-    return agree(left, slackX) && agree(right, slackX) && agree(top, slackY) && agree(bottom, slackY);
+    return straight(left, slackX) && straight(right, slackX) && straight(top, slackY) && straight(bottom, slackY);
 }
 
 // A straightened side: its frame, and its grey values read through the turn.
