@@ -14,7 +14,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -119,6 +121,19 @@ JsonValue frameJson(const TableFrame &f)
     return JsonValue::object().add("T", f.T).add("Bm", f.Bm).add("L", f.L).add("R", f.R);
 }
 
+// The frame's corners on a photograph: top-left, top-right, bottom-right, bottom-left.
+JsonValue cornersJson(const std::array<PointF, 4> &corners)
+{
+    JsonValue list = JsonValue::array();
+    for (const PointF &p : corners) {
+        JsonValue point = JsonValue::array();
+        point.push(std::round(p.x * 10) / 10);
+        point.push(std::round(p.y * 10) / 10);
+        list.push(std::move(point));
+    }
+    return list;
+}
+
 QImage toQImage(const GreyImage &image)
 {
     QImage q(image.width, image.height, QImage::Format_Grayscale8);
@@ -143,6 +158,8 @@ JsonValue reviewOf(const SheetOutcome &s, int number, const RecognitionTemplate 
     }
     sheet.add("angle", r.sideA.angle).add("frame", frameJson(r.sideA.frame));
     sheet.add("layoutSimilarity", r.sideA.layoutSimilarity).add("outlinesFound", r.sideA.outlinesFound);
+    if (r.sideA.photograph)
+        sheet.add("photograph", true).add("corners", cornersJson(r.sideA.corners));
     if (!s.fileB.isEmpty()) {
         sheet.add("angleB", r.sideB.angle).add("frameB", frameJson(r.sideB.frame));
         sheet.add("layoutSimilarityB", r.sideB.layoutSimilarity).add("outlinesFoundB", r.sideB.outlinesFound);

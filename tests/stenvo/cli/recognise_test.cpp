@@ -1,5 +1,5 @@
 #include "../uniquetemppath.h"
-#include "answersheets.h"
+#include "realisticsheets.h"
 #include "clirun.h"
 
 #include <QFile>
@@ -172,6 +172,33 @@ TEST_F(RecogniseTest, BallotsKeepOneCharacterPerItem)
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.out.empty());
     EXPECT_NE(refused.err.find("“BB”"), std::string::npos) << refused.err;
+}
+
+// A phone photograph of a filled sheet, 12 megapixels as JPEG, is read like a scan; the
+// review says it was read as a photograph and where the frame's corners are.
+TEST_F(RecogniseTest, PhotographsAreRead)
+{
+    const Design d;
+    const QString tpl = saveTemplate(makeTemplate(d, 200));
+    const Answers answers = {{{0, 2}, Ink::PenTick}, {{1, 0}, Ink::PencilFill}, {{5, 3}, Ink::PenCross}};
+    PhotoLike p;
+    p.jpegQuality = 0;
+    const GreyImage photo = photographLike(drawFilledPage(d, answers, 300, 2, false), p, 2);
+    const QString picture = saveJpeg(photo, QStringLiteral("photo.jpg"));
+    const CliRun run = runCli(
+        {QStringLiteral("recognise"), tpl, picture, QStringLiteral("--review"), path(QStringLiteral("review.json"))});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string rest;
+    for (int q = 6; q < d.questions(); ++q)
+        rest += "$#";
+    EXPECT_EQ(run.out, "C$A$#$#$#$D" + rest + "\n");
+    const QJsonObject sheet =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readText(path(QStringLiteral("review.json")))))
+            .object()[u"sheets"]
+            .toArray()[0]
+            .toObject();
+    EXPECT_TRUE(sheet[u"photograph"].toBool());
+    EXPECT_EQ(sheet[u"corners"].toArray().size(), 4);
 }
 
 TEST_F(RecogniseTest, TwoSidedPairsAndUsageErrors)
