@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <cstdio>
+
 #include "shell/ui/tmainform.h"
 #include "subsystemwiring.h"
 
@@ -51,9 +53,29 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             options.dataDir = arg.mid(11);
             continue;
         }
+        if (arg == u"--help" || arg == u"-h") {
+            options.help = true;
+            continue;
+        }
         options.loginArguments << arg;
     }
     return options;
+}
+
+QString startUsage(bool netEdition)
+{
+    const QString program = netEdition ? QStringLiteral("quorvel-net") : QStringLiteral("quorvel");
+    const QString database = netEdition
+                                 ? QStringLiteral("the PostgreSQL database cvkh on the server set at the first start")
+                                 : QStringLiteral("DB/cvkh.db in the data folder");
+    return QStringLiteral("usage: %1 [--data-dir DIR] [USER [PASSWORD]]\n"
+                          "  Starts the assessment management program; its data: %2.\n"
+                          "  --data-dir DIR    the data folder (else QUORVEL_HOME, else the program folder when it is\n"
+                          "                    writable, else ~/.local/share/Corvane/Quorvel)\n"
+                          "  USER [PASSWORD]   log in as USER without the login dialog\n"
+                          "  -h, --help        print this help and exit\n"
+                          "Batch work and automation: quorvel-cli --help.\n")
+        .arg(program, database);
 }
 
 void restartProgram()
@@ -73,6 +95,14 @@ void setApplicationIdentity()
 
 int runQuorvel(int argc, char **argv, bool netEdition)
 {
+    // The usage is answered before anything starts: no display, no data folder, no database.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (StartOptions::parse(arguments).help) {
+        std::fputs(startUsage(netEdition).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QuorvelApplication app(argc, argv, netEdition);
     setApplicationIdentity();
     installQtChineseTranslations(&app);

@@ -10,9 +10,13 @@ struct StartOptions
 {
     QString dataDir;
     QStringList loginArguments;
+    bool help = false; // --help or -h: print the usage and end, touching nothing
 
     static StartOptions parse(const QStringList &arguments);
 };
+
+/// The program's command-line usage, for the edition named.
+QString startUsage(bool netEdition);
 
 /// The organisation and program names that settings are kept under. Captions stay exactly the
 /// program's own: no display name is set.

@@ -3,6 +3,7 @@
 #include "core/progress.h"
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/helpers/bulkinsert.h"
 #include "markstring.h"
 
 #include <QSqlQuery>
@@ -13,43 +14,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QVariant nullInt()
-{
-    return QVariant(QMetaType::fromType<int>());
-}
-
-// Rows per insert statement: short on SQLite, which looks bound values up in a list; long on a
-// server, to spare round trips. Both stay far below every engine's parameter limit.
-int rowsPerStatement(DbEngine engine)
-{
-    return engine == DbEngine::Sqlite ? 50 : 400;
-}
-
 QString insertStatement(int rows)
 {
     QString sql = u"insert into tb_CPInput (CPID,CPBYID,ord,tbrlb,abcd) values "_s;
     for (int i = 0; i < rows; ++i)
         sql += i == 0 ? u"(?,?,?,?,?)"_s : u",(?,?,?,?,?)"_s;
     return sql;
-}
-
-// A PostgreSQL array literal of texts, each quoted with its quotes and backslashes escaped; the
-// literal is one bound value, so nothing in it reaches the statement's text.
-QString textArray(const QStringList &texts)
-{
-    QString literal = u"{"_s;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        QString t = texts.at(i);
-        t.replace(u"\\"_s, u"\\\\"_s);
-        t.replace(u"\""_s, u"\\\""_s);
-        literal += (i == 0 ? u"\""_s : u",\""_s) + t + u'"';
-    }
-    return literal + u'}';
-}
-
-QString intArray(const QStringList &numbers)
-{
-    return u'{' + numbers.join(u',') + u'}';
 }
 
 } // namespace
@@ -217,9 +187,6 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
     FinishProgress finish{progress};
     if (ballots.empty())
         return 0;
-    // The prepared statement outlives the transaction, so that a server releases it after a
-    // rollback rather than inside a failed transaction.
-    std::optional<PreparedStatement> batch;
     Transaction transaction(m_db);
     lockSheet();
     int first = 1;
@@ -227,68 +194,27 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
         m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=?"_s, {m_cpbyid});
     else
         first = maxOrd() + 1;
-    insertRows(batch, ballots, first, progress);
+    insertRows(ballots, first, progress);
     transaction.commit();
     return first;
 }
 
-void BallotStore::insertRows(std::optional<PreparedStatement> &batch, const std::vector<NewBallot> &ballots,
-                             int firstOrd, Progress &progress)
+void BallotStore::insertRows(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
 {
     progress.start(u"正在载入机读卡数据，请等待..."_s, int(ballots.size()));
-    if (m_db.engine() == DbEngine::Postgres) {
-        insertRowsAsArrays(ballots, firstOrd, progress);
-        return;
-    }
-    const int batchRows = rowsPerStatement(m_db.engine());
-    // One statement prepared once for the full batches; the rest goes through a shorter one.
-    QVariantList values;
-    values.reserve(batchRows * 5);
-    const auto flush = [&](bool full) {
-        if (!full) {
-            if (!values.isEmpty())
-                m_db.execute(insertStatement(int(values.size() / 5)), values);
-            values.clear();
-            return;
-        }
-        if (!batch)
-            batch.emplace(m_db, insertStatement(batchRows));
-        batch->run(values);
-        values.clear();
-    };
+    BulkInsert rows(m_db, u"tb_CPInput"_s, {u"CPID"_s, u"CPBYID"_s, u"ord"_s, u"tbrlb"_s, u"abcd"_s});
     int ord = firstOrd;
     for (const NewBallot &ballot : ballots) {
-        values << m_cpid << m_cpbyid << ord++ << (ballot.tbrlb ? QVariant(*ballot.tbrlb) : nullInt())
-               << (ballot.abcd.isNull() ? u""_s : ballot.abcd);
-        if (values.size() == batchRows * 5)
-            flush(true);
+        rows.add(m_cpid).add(m_cpbyid).add(ord++);
+        if (ballot.tbrlb)
+            rows.add(*ballot.tbrlb);
+        else
+            rows.addNull();
+        rows.add(ballot.abcd);
+        rows.endRow();
         progress.step();
     }
-    flush(false);
-}
-
-void BallotStore::insertRowsAsArrays(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress)
-{
-    // A server takes a few array values per statement far faster than thousands of bound rows.
-    constexpr int kRows = 5000;
-    const QString sql = u"insert into tb_CPInput (CPID,CPBYID,ord,tbrlb,abcd) "
-                        u"select ?,?,t.ord,t.tbrlb,t.abcd from unnest(cast(? as integer[]),cast(? as integer[]),"
-                        u"cast(? as text[])) as t(ord,tbrlb,abcd)"_s;
-    QStringList ords, categories, marks;
-    int ord = firstOrd;
-    for (size_t i = 0; i < ballots.size(); ++i) {
-        const NewBallot &ballot = ballots[i];
-        ords << QString::number(ord++);
-        categories << (ballot.tbrlb ? QString::number(*ballot.tbrlb) : u"NULL"_s);
-        marks << ballot.abcd;
-        if (ords.size() == kRows || i + 1 == ballots.size()) {
-            m_db.execute(sql, {m_cpid, m_cpbyid, intArray(ords), intArray(categories), textArray(marks)});
-            progress.step(int(ords.size()));
-            ords.clear();
-            categories.clear();
-            marks.clear();
-        }
-    }
+    rows.finish();
 }
 
 void BallotStore::updateReceived(Database &db, int cpid)

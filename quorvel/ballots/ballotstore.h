@@ -101,10 +101,7 @@ public:
 
 private:
     void lockSheet() const;
-    void insertRows(std::optional<PreparedStatement> &batch, const std::vector<NewBallot> &ballots, int firstOrd,
-                    Progress &progress);
-
-    void insertRowsAsArrays(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress);
+    void insertRows(const std::vector<NewBallot> &ballots, int firstOrd, Progress &progress);
 
     Database &m_db;
     int m_cpid;

@@ -1,5 +1,6 @@
 #include "cadrelist.h"
 
+#include "core/monthtext.h"
 #include "core/numbers.h"
 #include "core/progress.h"
 #include "database/database.h"
@@ -33,6 +34,29 @@ QSqlRecord readPerson(const Database &source, int cadreId)
 {
     QSqlQuery q = source.query(QStringLiteral("select * from tb_cadre where CadreID=?"), {cadreId});
     return q.next() ? q.record() : QSqlRecord();
+}
+
+CadreFields readShownPerson(const Database &source, int cadreId, const QStringList &columns)
+{
+    CadreFields fields;
+    const QSqlRecord record = readPerson(source, cadreId);
+    if (record.isEmpty())
+        return fields;
+    // QSqlRecord finds a column without regard to case: the server folds unquoted names.
+    for (const QString &column : columns) {
+        const QVariant value = record.value(column);
+        if (column == u"classid") {
+            fields.insert(column, qBound(0, VarInt(value), 2));
+        } else if (column == u"zyzcTime") {
+            fields.insert(column, value.isNull() ? QString()
+                                                 : NormalizeMonthText(value.toDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        } else if (column == u"photo") {
+            fields.insert(column, value.toByteArray());
+        } else {
+            fields.insert(column, VarText(value));
+        }
+    }
+    return fields;
 }
 
 QList<QSqlRecord> readUnitPersons(const Database &source, int unitId)

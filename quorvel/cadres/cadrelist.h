@@ -30,6 +30,11 @@ QList<QSqlRecord> readUnitPersons(const Database &source, int unitId);
 /// Every column of one person (`tb_cadre`), or an empty record when there is no such person.
 QSqlRecord readPerson(const Database &source, int cadreId);
 
+/// One person as the cadre window shows and edits them, keyed by the given column names: each
+/// column as text, except `classid` (the state, 0–2), `zyzcTime` (month text such as "2001.07",
+/// empty when unset) and `photo` (the picture's bytes). Empty when there is no such person.
+CadreFields readShownPerson(const Database &source, int cadreId, const QStringList &columns);
+
 /// Placements of persons in units (`tb_cadre_node`): each unit's orders run from 1 without
 /// gaps, a person is placed in a unit at most once by these commands.
 class CadrePlacements

@@ -28,6 +28,9 @@ struct CliCommand
     QString name;
     QString usage;
     std::function<int(const CliContext &)> run;
+    /// Paints text or pictures (fonts, PDF, PNG): such a command runs in a GUI application on
+    /// the offscreen platform. Every other command starts without a GUI platform or fonts.
+    bool draws = false;
 };
 
 /// Registers a command; call from a static object in the command's own file.

@@ -45,17 +45,23 @@ int runInit(const CliContext &context)
         return 2;
     }
     const ConnectionSettings settings = context.connectionSettings();
+    std::unique_ptr<Database> db;
     if (settings.engine == DbEngine::Postgres) {
+        // A database that opens exists: the server's maintenance database is asked only when
+        // it does not.
+        QString ignored;
+        db = Database::open(settings, &ignored);
         bool created = false;
         QString error;
-        if (!createServerDatabaseIfMissing(settings, &created, &error)) {
+        if (!db && !createServerDatabaseIfMissing(settings, &created, &error)) {
             printError(QStringLiteral("Cannot create the database %1: %2").arg(settings.describe(), error));
             return 1;
         }
         if (created)
             printOut(QStringLiteral("Created the database %1.").arg(settings.databaseName));
     }
-    auto db = openDatabase(context, true);
+    if (!db)
+        db = openDatabase(context, true);
     if (!db)
         return 1;
     try {

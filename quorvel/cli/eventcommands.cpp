@@ -77,12 +77,12 @@ std::vector<Evaluatee> typedEvaluatees(const QStringList &names)
 int runAddEvent(const CliContext &context)
 {
     const QString usage = u"usage: add-event --form FORM_ID --kind KIND --name NAME [--date YYYY-MM-DD] [--unit DWID] "
-                          u"[--issued N] [--received N] --evaluatees NAMES.txt"_s;
+                          u"[--issued N] [--received N] [--inspection KHID] --evaluatees NAMES.txt"_s;
     QHash<QString, QString> o;
     if (!context.hasDatabase()
         || !parseOptions(context.arguments,
                          {u"--form"_s, u"--kind"_s, u"--name"_s, u"--date"_s, u"--unit"_s, u"--issued"_s,
-                          u"--received"_s, u"--evaluatees"_s},
+                          u"--received"_s, u"--evaluatees"_s, u"--inspection"_s},
                          &o)
         || !o.contains(u"--form"_s) || !o.contains(u"--kind"_s) || !o.contains(u"--name"_s)
         || !o.contains(u"--evaluatees"_s)) {
@@ -97,6 +97,8 @@ int runAddEvent(const CliContext &context)
     ok = ok && toNumber(o.value(u"--issued"_s, u"0"_s), &event.OutP);
     ok = ok && toNumber(o.value(u"--received"_s, u"0"_s), &event.RevP);
     ok = ok && toNumber(o.value(u"--unit"_s, u"0"_s), &unitId);
+    int inspectionId = 0;
+    ok = ok && toNumber(o.value(u"--inspection"_s, u"0"_s), &inspectionId);
     if (o.contains(u"--date"_s)) {
         event.khDate = QDate::fromString(o.value(u"--date"_s), u"yyyy-MM-dd"_s);
         ok = ok && event.khDate.isValid();
@@ -137,10 +139,26 @@ int runAddEvent(const CliContext &context)
         event.dw = unit.toString();
         event.dwid = unitId;
     }
+    // --inspection: the event belongs to that inspection (tb_cp.khID), set in the same
+    // transaction as the event is saved.
+    if (o.contains(u"--inspection"_s)
+        && db->scalar(u"select count(*) from tb_khManage where id=?"_s, {inspectionId}).toInt() == 0) {
+        printError(u"No inspection has the id %1."_s.arg(inspectionId));
+        return 1;
+    }
     appendEvaluatees(draft.evaluatees, typedEvaluatees(names), sheetSizeOfFormId(*db, formId));
     draft.listChanged = true;
-    if (const int status = save(*db, draft))
-        return status;
+    try {
+        Transaction tx(*db);
+        if (const int status = save(*db, draft))
+            return status;
+        if (o.contains(u"--inspection"_s))
+            db->execute(u"update tb_cp set khID=? where id=?"_s, {inspectionId, draft.event.id});
+        tx.commit();
+    } catch (const DbError &e) {
+        printError(e.message());
+        return 1;
+    }
     printOut(QString::number(draft.event.id));
     return 0;
 }
@@ -190,7 +208,7 @@ int runAddEvaluatees(const CliContext &context)
 const bool addEventRegistered = registerCommand(
     {u"add-event"_s,
      u"add-event --form FORM_ID --kind 干部测评|领导班子测评|领导班子民意调查 --name NAME [--date YYYY-MM-DD]\n"
-     u"            [--unit DWID] [--issued N] [--received N] --evaluatees NAMES.txt\n"
+     u"            [--unit DWID] [--issued N] [--received N] [--inspection KHID] --evaluatees NAMES.txt\n"
      u"                               create an evaluation event with one evaluatee per line; prints its id"_s,
      runAddEvent});
 const bool addEvaluateesRegistered =

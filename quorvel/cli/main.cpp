@@ -6,6 +6,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <memory>
+
 #include <cstdio>
 
 using namespace quorvel;
@@ -41,29 +44,31 @@ int usageError(const QString &problem)
     return 2;
 }
 
+// The application object the command needs: a GUI application (offscreen unless a platform is
+// given) for commands that draw, otherwise a core application, which loads no platform plugin
+// and no fonts.
+std::unique_ptr<QCoreApplication> makeApplication(bool draws, int &argc, char **argv)
+{
+    if (!draws)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Drawing needs no display: the pictures go to files.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Drawing commands need a GUI application; without a display they draw offscreen.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
-    // The application takes its own options (such as "-style") out of argv; the commands have
-    // options of those names too (recommend-result --style), so they read the words as given.
+    // The words as given: a GUI application takes its own options (such as "-style") out of
+    // argv, and the commands have options of those names too (recommend-result --style).
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    CredentialStore::setMemoryOnly(true);
-    if (const Outcome gbk = checkGbkEncoder(); !gbk) {
-        printError(gbk.message);
-        return 1;
-    }
 
+    // The options before the command; --version and --help answer without any start-up work.
     CliContext context;
     QStringList args = given;
     QString commandName;
@@ -97,9 +102,18 @@ int main(int argc, char **argv)
     }
     if (context.dataDir.isEmpty() && context.pgConnInfo.isEmpty())
         context.dataDir = qEnvironmentVariable("QUORVEL_HOME");
-    for (const CliCommand &command : commands()) {
-        if (command.name == commandName)
-            return command.run(context);
+    const auto command = std::find_if(commands().begin(), commands().end(),
+                                      [&commandName](const CliCommand &c) { return c.name == commandName; });
+    if (command == commands().end())
+        return usageError(QStringLiteral("Unknown command: %1").arg(commandName));
+
+    const std::unique_ptr<QCoreApplication> app = makeApplication(command->draws, argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    CredentialStore::setMemoryOnly(true);
+    if (const Outcome gbk = checkGbkEncoder(); !gbk) {
+        printError(gbk.message);
+        return 1;
     }
-    return usageError(QStringLiteral("Unknown command: %1").arg(commandName));
+    return command->run(context);
 }

@@ -1,15 +1,18 @@
-// import-answers, filter-answers, answer-stats and raw-answers: the questionnaire commands.
+// import-answers, filter-answers, answer-stats and raw-answers: the questionnaire commands;
+// add-questionnaire creates a questionnaire from a question list, as the wizard does.
 #include "clicommand.h"
 
 #ifdef HAVE_QUORVEL_QUESTIONNAIRE
 
 #include "core/progress.h"
+#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "questionnaire/answerfilter.h"
 #include "questionnaire/answerimport.h"
 #include "questionnaire/answerresults.h"
 #include "questionnaire/questionnaire.h"
+#include "questionnaire/questionnairedraft.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -290,6 +293,54 @@ QJsonObject rawAnswersJson(Database &db, int wjid, const SheetFilter &sheets)
     return {{QStringLiteral("header"), QJsonArray::fromStringList(raw.header)}, {QStringLiteral("rows"), rows}};
 }
 
+int runAddQuestionnaire(const CliContext &context)
+{
+    const ParsedArguments parsed =
+        parse(context.arguments, {QStringLiteral("name"), QStringLiteral("questions"), QStringLiteral("description")});
+    if (!parsed.error.isEmpty() || !parsed.positional.isEmpty() || !context.hasDatabase()
+        || !parsed.options.contains(QStringLiteral("name")) || !parsed.options.contains(QStringLiteral("questions"))) {
+        printError((parsed.error.isEmpty() ? QString() : parsed.error + u'\n')
+                   + QStringLiteral("usage: add-questionnaire --name NAME --questions Q.txt [--description TEXT]"));
+        return 2;
+    }
+    QuestionnaireDraft draft;
+    draft.name = parsed.options.value(QStringLiteral("name")).trimmed();
+    const QString path = parsed.options.value(QStringLiteral("questions"));
+    QString text;
+    if (const Outcome read = TextFile::read(path, &text, 16 * 1024 * 1024); !read) {
+        printError(read.message);
+        return 1;
+    }
+    const QStringList lines = TextFile::lines(text);
+    QString error;
+    Outcome checked = draft.checkName();
+    if (checked)
+        checked = draft.readQuestionLines(lines, parsed.options.value(QStringLiteral("description")).trimmed());
+    if (!checked) {
+        printError(path + QStringLiteral(": ") + checked.message);
+        return 1;
+    }
+    std::unique_ptr<Database> db = Database::open(context.connectionSettings(), &error);
+    if (!db) {
+        printError(
+            QStringLiteral("Cannot open the database %1: %2").arg(context.connectionSettings().describe(), error));
+        return 1;
+    }
+    try {
+        int wjid = 0;
+        const Outcome saved = draft.save(*db, &wjid);
+        if (!saved) {
+            printError(saved.message);
+            return 1;
+        }
+        printOut(QStringLiteral("Created questionnaire %1 with %2 questions.").arg(wjid).arg(draft.rows.size()));
+    } catch (const DbError &e) {
+        printError(e.message());
+        return 1;
+    }
+    return 0;
+}
+
 const bool registered =
     registerCommand(
         {QStringLiteral("import-answers"),
@@ -308,6 +359,14 @@ const bool registered =
          QStringLiteral("answer-stats --questionnaire WJID [--sheets SHEETS.json]\n"
                         "                       answers per question and option letter as JSON"),
          [](const CliContext &context) { return runResults(context, QStringLiteral("answer-stats"), statisticsJson); }})
+    && registerCommand(
+        {QStringLiteral("add-questionnaire"),
+         QStringLiteral("add-questionnaire --name NAME --questions Q.txt [--description TEXT]\n"
+                        "                       create a questionnaire; Q.txt one question a line: "
+                        "text<TAB>options<TAB>choices[<TAB>description]\n"
+                        "                       (options 1-15, choices 1-options; --description for lines "
+                        "without one)"),
+         runAddQuestionnaire})
     && registerCommand(
         {QStringLiteral("raw-answers"),
          QStringLiteral("raw-answers --questionnaire WJID [--sheets SHEETS.json]\n"

@@ -41,9 +41,10 @@ int runRenderForm(const CliContext &context)
     return 0;
 }
 
-const bool registered = registerCommand(
-    {QStringLiteral("render-form"),
-     QStringLiteral("render-form FORM_ID OUT.png   draw the form's sheet as the preview shows it"), runRenderForm});
+const bool registered =
+    registerCommand({QStringLiteral("render-form"),
+                     QStringLiteral("render-form FORM_ID OUT.png   draw the form's sheet as the preview shows it"),
+                     runRenderForm, true});
 
 } // namespace
 

@@ -181,7 +181,7 @@ const bool reportRegistered =
     registerCommand({u"report"_s,
                      u"report --event ID OUT.pdf\n"
                      u"                               write the event's evaluation report as an A4 PDF"_s,
-                     runReport});
+                     runReport, true});
 const bool exportResultsRegistered =
     registerCommand({u"export-results"_s,
                      u"export-results --event ID --page votes|scores|indicator|person [--category TBR]\n"

@@ -1,7 +1,12 @@
 // sheet-dump: prints the cells of a spreadsheet's first worksheet exactly as the imports read them.
 #include "clicommand.h"
 
+#include "core/office/sheetjsonwriter.h"
 #include "core/office/spreadsheetreader.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 namespace quorvel::cli {
 
@@ -9,39 +14,6 @@ namespace {
 
 constexpr int defaultRows = 999;
 constexpr int defaultColumns = 512;
-
-QString jsonString(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            out += QStringLiteral("\\\"");
-            break;
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += u'"';
-    return out;
-}
 
 int runSheetDump(const CliContext &context)
 {
@@ -75,22 +47,13 @@ int runSheetDump(const CliContext &context)
         printError(reader.errorString());
         return 1;
     }
-    QString out =
-        QStringLiteral("{\"rows\": %1, \"cols\": %2, \"cells\": [").arg(reader.rowCount()).arg(reader.columnCount());
-    bool first = true;
-    for (int row = 1; row <= std::min(rows, reader.rowCount()); ++row) {
-        for (int column = 1; column <= std::min(columns, reader.columnCount()); ++column) {
-            const QString text = reader.cellText(row, column);
-            if (text.isEmpty())
-                continue;
-            if (!first)
-                out += QStringLiteral(", ");
-            first = false;
-            out += QStringLiteral("[%1, %2, %3]").arg(row).arg(column).arg(jsonString(text));
-        }
+    // Written as it goes: the output may be far larger than the file read.
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeSheetJson(reader, rows, columns, out)) {
+        printError(QStringLiteral("sheet-dump: cannot write the output"));
+        return 1;
     }
-    out += QStringLiteral("]}");
-    printOut(out);
+    std::fflush(stdout);
     return 0;
 }
 

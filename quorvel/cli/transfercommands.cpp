@@ -73,6 +73,7 @@ int runRestore(const CliContext &context)
         return 2;
     const ConnectionSettings settings = context.connectionSettings();
     Outcome outcome;
+    QString safetyCopy;
     if (settings.engine == DbEngine::Postgres) {
         {
             auto db = openDatabase(context);
@@ -89,20 +90,27 @@ int runRestore(const CliContext &context)
                 return 1;
             }
         }
-        outcome = restoreServerDatabase(settings, source);
+        // The replaced database is dumped into the data folder when there is one, else beside
+        // the backup.
+        outcome = restoreServerDatabase(settings, source,
+                                        context.dataDir.isEmpty() ? QString() : QDir(context.dataDir).filePath(u"DB"_s),
+                                        &safetyCopy);
     } else {
         if (DatabaseInUse::fileInUseElsewhere(settings.filePath)) {
             printError(u"The database %1 is open in another program; nothing was restored."_s.arg(
                 QDir::toNativeSeparators(settings.filePath)));
             return 1;
         }
-        outcome = restoreDatabaseFile(source, settings.filePath);
+        outcome = restoreDatabaseFile(source, settings.filePath, &safetyCopy);
     }
     if (!outcome) {
         printError(outcome.message);
         return 1;
     }
-    printOut(u"Restored %1 from %2"_s.arg(settings.describe(), QDir::toNativeSeparators(source)));
+    printOut(u"Restored %1 from %2"_s.arg(settings.describe(), QDir::toNativeSeparators(source))
+             + (safetyCopy.isEmpty()
+                    ? QString()
+                    : u" (the replaced database is kept as %1)"_s.arg(QDir::toNativeSeparators(safetyCopy))));
     return 0;
 }
 

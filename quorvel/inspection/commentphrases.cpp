@@ -52,12 +52,10 @@ bool isUnder(const QHash<int, int> &parentOf, int node, int ancestor)
 
 void remove(Database &db, int id)
 {
-    const QHash<int, int> parentOf = parents(db);
+    const QVariant parent = db.scalar(u"select pid from tb_pyj where id=?"_s, {id});
     Transaction tx(db);
-    for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
-        if (isUnder(parentOf, it.key(), id))
-            db.execute(db.dialect().sqlDelete() + u"from tb_pyj where id=?"_s, {it.key()});
-    }
+    db.execute(u"update tb_pyj set pid=? where pid=?"_s, {parent.isValid() ? parent : QVariant(0), id});
+    db.execute(db.dialect().sqlDelete() + u"from tb_pyj where id=?"_s, {id});
     tx.commit();
 }
 

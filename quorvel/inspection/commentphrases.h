@@ -24,8 +24,8 @@ std::vector<CommentPhrase> all(const Database &db);
 /// A new top-level phrase with the next key; returns it.
 CommentPhrase add(Database &db, const QString &desc = {}, const QString &content = {});
 void update(Database &db, const CommentPhrase &phrase);
-/// Deletes a phrase with the phrases under it (they would be unreachable otherwise), in one
-/// transaction.
+/// Deletes one phrase; the phrases directly under it move up to its parent (nothing else is
+/// deleted), in one transaction.
 void remove(Database &db, int id);
 /// Moves a phrase under another (0: to the top level). Refused (false) when the new parent is
 /// the phrase itself or lies under it.

@@ -76,7 +76,8 @@ QList<int> idsOf(const Database &db, const QString &sql, const QVariantList &par
     return ids;
 }
 
-void exportInspection(const Database &source, Database &target, int k, Progress &progress)
+void exportInspection(const Database &source, Database &target, int k, Progress &progress,
+                      InspectionExportCounts &counts)
 {
     progress.start(u"正在导出考核信息"_s, 50);
     RowCopier copier(source, target, progress);
@@ -88,9 +89,13 @@ void exportInspection(const Database &source, Database &target, int k, Progress 
     copier.copy(u"select * from tb_file where id in (select fileID from tb_fileLink where groupType=1 and groupid=?)"_s,
                 {k}, u"tb_file"_s, true);
     copier.copy(u"select * from tb_cp where khid=?"_s, {k}, u"tb_cp"_s);
+    counts.events += source.scalar(u"select count(*) from tb_cp where khid=?"_s, {k}).toInt();
+    ++counts.inspections;
 
+    // The evaluatee list goes with its event: the result rows name its rows (DXID).
     for (const int e : idsOf(source, u"select id from tb_cp where khid=? and khmethod<20 order by id"_s, {k})) {
-        for (const QString &table : {u"tb_cpby"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPInput"_s, u"tb_CpDetail"_s})
+        for (const QString &table :
+             {u"tb_cpdx"_s, u"tb_cpby"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPInput"_s, u"tb_CpDetail"_s})
             copier.copy(u"select * from "_s + table + u" where cpid=?"_s, {e}, table);
     }
     for (const int e : idsOf(source, u"select id from tb_cp where khid=? and khmethod>20 order by id"_s, {k})) {
@@ -102,6 +107,7 @@ void exportInspection(const Database &source, Database &target, int k, Progress 
         if (copier.isStored(u"tb_cpb"_s, f))
             continue;
         copier.copy(u"select * from tb_cpb where id=?"_s, {f}, u"tb_cpb"_s);
+        ++counts.forms;
         copier.copy(u"select * from tb_cpbdoc where cpbid=?"_s, {f}, u"tb_cpbdoc"_s);
         copier.copy(u"select * from tb_cpbg where bid=?"_s, {f}, u"tb_cpbg"_s);
         copier.copy(u"select * from tb_cpbi where bid=?"_s, {f}, u"tb_cpbi"_s);
@@ -113,10 +119,10 @@ void exportInspection(const Database &source, Database &target, int k, Progress 
 
 QStringList exportTables()
 {
-    return {u"tb_khManage"_s, u"tb_kc"_s,     u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
-            u"tb_cp"_s,       u"tb_cpby"_s,   u"tb_CPS"_s,      u"tb_CPS1"_s,     u"tb_CPInput"_s,
-            u"tb_CpDetail"_s, u"tb_tjDx"_s,   u"tb_tjInput"_s,  u"tb_tjPage"_s,   u"tb_tjzw"_s,
-            u"tb_cpb"_s,      u"tb_cpbdoc"_s, u"tb_cpbg"_s,     u"tb_cpbi"_s};
+    return {u"tb_khManage"_s, u"tb_kc"_s,       u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
+            u"tb_cp"_s,       u"tb_cpdx"_s,     u"tb_cpby"_s,     u"tb_CPS"_s,      u"tb_CPS1"_s,
+            u"tb_CPInput"_s,  u"tb_CpDetail"_s, u"tb_tjDx"_s,     u"tb_tjInput"_s,  u"tb_tjPage"_s,
+            u"tb_tjzw"_s,     u"tb_cpb"_s,      u"tb_cpbdoc"_s,   u"tb_cpbg"_s,     u"tb_cpbi"_s};
 }
 
 QString exportMarkGroup()
@@ -172,13 +178,57 @@ bool createExportTemplateFile(const QString &path, QString *error)
     return true;
 }
 
+bool isCurrentExportTemplate(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QString error;
+    std::unique_ptr<Database> db = Database::open(ConnectionSettings::sqlite(path), &error);
+    if (!db)
+        return false;
+    try {
+        for (const QString &table : exportTables()) {
+            if (!db->tableExists(table))
+                return false;
+        }
+    } catch (const DbError &) {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The same file, whether or not it exists yet (a link or another spelling of the path counts).
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+} // namespace
+
 Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, const QString &path,
-                          const QString &templatePath, Progress &progress)
+                          const QString &templatePath, Progress &progress, InspectionExportCounts *counts)
 {
     if (path.trimmed().isEmpty())
         return Outcome::refused(u"请输入文件名!"_s);
+    if ((db.engine() == DbEngine::Sqlite && sameFile(path, db.settings().filePath)) || sameFile(path, templatePath))
+        return Outcome::refused(
+            u"导出文件不能是正在使用的数据库文件或导出模板：%1\n请另选文件。"_s.arg(QDir::toNativeSeparators(path)));
+    QList<int> chosen; // each inspection once, in the order given
+    for (const int k : inspectionIds) {
+        if (!chosen.contains(k))
+            chosen << k;
+    }
+    for (const int k : chosen) {
+        if (db.scalar(u"select count(*) from tb_khManage where id=?"_s, {k}).toInt() == 0)
+            return Outcome::refused(u"没有编号为 %1 的考核，没有导出任何数据。"_s.arg(k));
+    }
     QString error;
-    if (!QFileInfo::exists(templatePath) && !createExportTemplateFile(templatePath, &error))
+    if (!isCurrentExportTemplate(templatePath) && !createExportTemplateFile(templatePath, &error))
         return Outcome::refused(u"软件安装不完整，请重新安装。"_s);
 
     const QFileInfo target(path);
@@ -195,6 +245,7 @@ Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, c
         return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), u"无法复制导出模板。"_s));
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 
+    InspectionExportCounts written;
     {
         std::unique_ptr<Database> file = Database::open(ConnectionSettings::sqlite(temp), &error);
         if (!file)
@@ -203,8 +254,8 @@ Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, c
             Transaction tx(*file);
             ConfSet(*file, exportMarkGroup(), exportMarkItem(),
                     QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s));
-            for (const int k : inspectionIds)
-                exportInspection(db, *file, k, progress);
+            for (const int k : chosen)
+                exportInspection(db, *file, k, progress, written);
             tx.commit();
         } catch (const DbError &e) {
             progress.finish();
@@ -213,6 +264,8 @@ Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, c
     }
     if (!save.commit())
         return Outcome::refused(cannotWrite.arg(QDir::toNativeSeparators(path), save.errorString()));
+    if (counts)
+        *counts = written;
     return Outcome::success(u"导出完成!"_s);
 }
 

@@ -25,14 +25,28 @@ QString exportMarkItem();  // "ExportFile"
 /// True when the open database is an export file (carries the mark row).
 bool isExportFile(const Database &db);
 
+/// What an export wrote.
+struct InspectionExportCounts
+{
+    int inspections = 0;
+    int events = 0; // evaluation and recommendation events
+    int forms = 0;  // forms written (each once)
+};
+
+/// True when the template at `path` holds every export table; an older template (written before
+/// the evaluatee lists were exported) is rebuilt before use.
+bool isCurrentExportTemplate(const QString &path);
+
 /// "导出考核信息": writes the chosen inspections with everything that depends on them (findings,
-/// persons, documents, events with their sheets, ballots and results, recommendation data, and
+/// persons, documents, events with their evaluatee lists, sheets, ballots and results, recommendation data, and
 /// the forms the events use, each form once) into a new file at `path`, keys kept. The file is
 /// built from the template `templatePath` (written first when missing) in a temporary file in
 /// the target's folder and renamed to `path` only when complete, so a failed export leaves no
 /// file of that name behind (an earlier file of that name stays as it was). Progress: one step
-/// per copied table.
+/// per copied table. Refused, with nothing written, for an id that names no inspection and for
+/// a path naming the open database file or the template itself (renaming over either would
+/// leave every later start or export on the wrong file).
 Outcome exportInspections(const Database &db, const QList<int> &inspectionIds, const QString &path,
-                          const QString &templatePath, Progress &progress);
+                          const QString &templatePath, Progress &progress, InspectionExportCounts *counts = nullptr);
 
 } // namespace quorvel

@@ -17,6 +17,7 @@ struct InspectionRow
     QString note;
     QDate khsjB;
     QString khbz;
+    int events = 0; // evaluation and recommendation events (tb_cp.khID)
 };
 
 /// Every inspection, newest first.

@@ -2,7 +2,10 @@
 
 #include "core/progress.h"
 #include "database/database.h"
+#include "database/helpers/preparedstatement.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSaveFile>
 
 #include <tuple>
@@ -14,22 +17,49 @@ using namespace Qt::StringLiterals;
 
 int upgradeInspectionData(Database &db, Progress &progress)
 {
-    std::vector<std::tuple<int, int, int>> persons; // id, dxId, khID
+    // The whole map is built before anything is written: applying it row by row would rewrite
+    // a key that an earlier person row has just written (rows (5, dxId 2) and (6, dxId 5) would
+    // merge the results of two persons under 6). Where an inspection lists one person key
+    // twice, the first row in key order takes it, as the first update did.
+    QHash<QPair<int, int>, int> personRow; // (khID, dxId) → tb_khDetail.id
+    int personRows = 0;
     {
-        QSqlQuery q = db.query(u"select id, dxId, khID from tb_khDetail order by id"_s);
-        while (q.next())
-            persons.emplace_back(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
+        QSqlQuery q = db.query(u"select id, dxId, khID from tb_khDetail where dxId is not null order by id"_s);
+        while (q.next()) {
+            personRow.insert({q.value(2).toInt(), q.value(1).toInt()}, q.value(0).toInt());
+            ++personRows;
+        }
     }
-    progress.start(u"正在升级考察数据"_s, int(persons.size()));
+    progress.start(u"正在升级考察数据"_s, personRows);
+    // The events of inspections whose result rows still hold person keys. An event whose result
+    // rows all name rows of its own evaluatee list is already keyed the way this program keys
+    // them, and stays as it is.
+    std::vector<std::pair<int, int>> events; // tb_cp.id, khID
+    {
+        QSqlQuery q = db.query(u"select p.id, p.khID from tb_cp p where p.khID is not null and exists "
+                               u"(select 1 from tb_CPS s where s.CPID=p.id and not exists "
+                               u"(select 1 from tb_cpdx d where d.id=s.DXID and d.cpid=p.id)) order by p.id"_s);
+        while (q.next())
+            events.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+    }
     int changed = 0;
     Transaction tx(db);
-    for (const auto &[id, dxId, khId] : persons) {
-        changed +=
-            db.execute(u"update tb_CPS set dxid=? where dxid=? and CPID in (select id from tb_cp where khID=?)"_s,
-                       {id, dxId, khId});
-        progress.step();
+    PreparedStatement update(db, u"update tb_CPS set DXID=? where id=?"_s);
+    for (const auto &[eventId, khId] : events) {
+        std::vector<std::pair<int, int>> rows; // tb_CPS.id, new DXID
+        QSqlQuery q = db.query(u"select id, DXID from tb_CPS where CPID=? and DXID is not null"_s, {eventId});
+        while (q.next()) {
+            const auto found = personRow.constFind({khId, q.value(1).toInt()});
+            if (found != personRow.constEnd())
+                rows.emplace_back(q.value(0).toInt(), *found);
+        }
+        for (const auto &[rowId, dxid] : rows) {
+            update.run({dxid, rowId});
+            ++changed;
+        }
     }
     tx.commit();
+    progress.step(personRows);
     progress.finish();
     return changed;
 }

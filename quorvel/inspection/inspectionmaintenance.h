@@ -9,8 +9,9 @@ class Database;
 class Progress;
 
 /// "考察数据升级": re-keys the result rows of every inspection's evaluations from the person's
-/// own key to the inspection's person row, in one transaction, one progress step per person row.
-/// Returns the number of result rows changed.
+/// own key to the inspection's person row, in one transaction. Each result row is rewritten at
+/// most once, by its original key; events whose result rows already name their own evaluatee
+/// rows (tb_cpdx) are left alone. Returns the number of result rows changed.
 int upgradeInspectionData(Database &db, Progress &progress);
 
 /// "分析文档材料大小": the report lines of the stored documents whose content is empty: for each,

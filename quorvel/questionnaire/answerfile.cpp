@@ -1,61 +1,31 @@
 #include "answerfile.h"
 
-#include "core/gbk.h"
+#include "core/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace quorvel::AnswerFile {
 
 bool isTextFile(const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
-    return name.endsWith(QStringLiteral(".txt")) || name.endsWith(QStringLiteral(".TXT"));
-}
-
-bool readLines(const QString &path, QStringList *lines, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取文件%1：%2").arg(QFileInfo(path).fileName(), file.errorString());
-        return false;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("无法读取文件%1：%2").arg(QFileInfo(path).fileName(), file.errorString());
-        return false;
-    }
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = fromGbk(bytes);
-    }
-    lines->clear();
-    if (text.isEmpty())
-        return true;
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    *lines = text.split(u'\n');
-    for (QString &line : *lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    return true;
+    return TextFile::hasSuffix(QFileInfo(path).fileName(), QStringLiteral(".txt"));
 }
 
 QStringList fields(const QString &line)
 {
-    if (line.isEmpty())
-        return {};
-    QStringList pieces = line.split(u'$');
-    if (line.endsWith(u'$'))
-        pieces.removeLast();
+    QStringList pieces;
+    forEachField(line, [&pieces](QStringView field) {
+        pieces << field.toString();
+        return true;
+    });
     return pieces;
+}
+
+QStringView textAnswer(QStringView field, int cansel, MultiChoice multi)
+{
+    if (field.size() <= cansel)
+        return field;
+    return multi == MultiChoice::KeepFirst ? field.first(std::max(cansel, 0)) : QStringView(u"");
 }
 
 QString cellAnswer(const QString &cellText, int cansel, MultiChoice multi)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace quorvel {
 
@@ -15,13 +16,48 @@ enum class MultiChoice {
     Blank,     // "作为空缺，未选": store nothing
 };
 
-/// True for the names read as text: the extension exactly ".txt" or ".TXT".
+/// True for the names read as text: the extension ".txt" in any case.
 bool isTextFile(const QString &path);
 
-/// The lines of a text file, read as UTF-8 (with or without a byte-order mark) or, when it is
-/// not valid UTF-8, as GBK. Lines end at "\n" with an optional "\r" before it; a final line
-/// break adds no line. False with *error (naming the file) when it cannot be read.
-bool readLines(const QString &path, QStringList *lines, QString *error);
+/// Calls visit(line) for every line of a decoded text, in place: lines end at "\r\n", "\r" or
+/// "\n", a final line break adds no line, and empty lines keep their place. Stops early when
+/// visit returns false.
+template<typename Visit>
+void forEachLine(QStringView text, Visit visit)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        if (!visit(text.sliced(start, i - start)))
+            return;
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        visit(text.sliced(start));
+}
+
+/// Calls visit(field) for the fields of a text line as fields() splits it, without copying;
+/// stops early when visit returns false.
+template<typename Visit>
+void forEachField(QStringView line, Visit visit)
+{
+    qsizetype start = 0;
+    while (start < line.size()) {
+        const qsizetype end = line.indexOf(u'$', start);
+        if (end < 0) {
+            visit(line.sliced(start));
+            return;
+        }
+        if (!visit(line.sliced(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
 
 /// The fields of a text line: the pieces between "$" characters. A "$" at the start gives an
 /// empty first field, a "$" at the end adds no field, an empty line has no fields.
@@ -31,6 +67,11 @@ QStringList fields(const QString &line);
 /// and "*" (multiple marks) count as empty, spaces are trimmed, and a longer text is cut to its
 /// first `cansel` letters or emptied. Empty means nothing is stored.
 QString cellAnswer(const QString &cellText, int cansel, MultiChoice multi);
+
+/// The answer a text field stores for a question allowing `cansel` letters: the field as it
+/// stands ("#", "*" and empty fields included), but a longer one cut to its first `cansel`
+/// letters or, with MultiChoice::Blank, emptied.
+QStringView textAnswer(QStringView field, int cansel, MultiChoice multi);
 
 } // namespace AnswerFile
 

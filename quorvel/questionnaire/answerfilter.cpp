@@ -41,12 +41,11 @@ Outcome filterSheets(const Database &db, int wjid, const std::vector<AnswerCondi
     progress.start(QStringLiteral("正在进行数据筛选..."), int(conditions.size()));
     const QString groupTest = group ? QStringLiteral(" and dw=?") : QString();
     if (conditions.empty()) {
-        if (group) {
-            QSqlQuery q =
-                db.query(QStringLiteral("select ord from tb_wjdcP where wjid=? and dw=? group by ord order by ord"),
-                         {wjid, *group});
-            *sheets = sheetsOf(q);
-        }
+        // No condition and no group asks for nothing to be left out: every sheet matches.
+        QSqlQuery q = db.query(QStringLiteral("select ord from tb_wjdcP where wjid=?") + groupTest
+                                   + QStringLiteral(" group by ord order by ord"),
+                               group ? QVariantList{wjid, *group} : QVariantList{wjid});
+        *sheets = sheetsOf(q);
         return Outcome::success(filterCountMessage(int(sheets->size())));
     }
     bool first = true;

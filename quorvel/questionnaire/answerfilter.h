@@ -25,7 +25,7 @@ struct AnswerCondition
 /// "条件筛选": the sheets whose answers meet every condition, within one group when given
 /// (nullopt = "所有分组"). The first condition's answer rows, by key (import order), give the
 /// order; each further condition keeps only the sheets it also finds. Without conditions the list
-/// is every sheet of the group, by sheet number, and empty when no group is given.
+/// is every sheet of the group, or every sheet when no group is given, by sheet number.
 ///
 /// An option counts as chosen when its letter occurs anywhere in the answer, in either case
 /// (the stored answers have always been compared that way). A letter outside "A" … "O" is

@@ -1,18 +1,19 @@
 #include "answerimport.h"
 
+#include "answerlock.h"
 #include "core/office/spreadsheetreader.h"
 #include "core/progress.h"
+#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/helpers/bulkinsert.h"
 #include "database/helpers/lookups.h"
-#include "database/helpers/preparedstatement.h"
 #include "questionnaire.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <optional>
 
 namespace quorvel {
 
@@ -20,105 +21,53 @@ namespace {
 
 // Width of `tts` and `dw`; checked here so that both engines refuse the same texts.
 constexpr int kTextWidth = 50;
-// Rows per insert statement. SQLite looks bound parameters up in a list, so its statements stay
-// short; a server is spared round trips with long ones. Both stay well below every engine's
-// parameter limit.
-int rowsPerStatement(DbEngine engine)
-{
-    return engine == DbEngine::Sqlite ? 20 : 400;
-}
 
-QString insertStatement(int rows)
-{
-    QString sql = QStringLiteral("insert into tb_wjdcP (wjid,itemId,tts,ord,dw) values ");
-    for (int i = 0; i < rows; ++i)
-        sql += i == 0 ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
-    return sql;
-}
-
-// Buffers answer rows and writes them as multi-row inserts, remembering which lines or rows of
-// the file the buffered answers came from so a failing statement can name them. Full batches go
-// through one statement prepared once and run again with new values.
+// Hands the answer rows of the file to the bulk loader.
 class AnswerRowWriter
 {
 public:
     AnswerRowWriter(Database &db, int wjid, const QString &group)
-        : m_db(db)
-        , m_batchRows(rowsPerStatement(db.engine()))
+        : m_load(db, QStringLiteral("tb_wjdcP"),
+                 {QStringLiteral("wjid"), QStringLiteral("itemId"), QStringLiteral("tts"), QStringLiteral("ord"),
+                  QStringLiteral("dw")})
         , m_wjid(wjid)
-        , m_group(group.isNull() ? QStringLiteral("") : group)
+        , m_group(group)
     {
     }
 
-    // Adds one answer of file line/row `source`; false with *message when a statement failed.
-    bool add(int itemId, const QString &answer, int ord, int source, QString *message)
+    void add(int itemId, QStringView answer, int ord)
     {
-        if (m_count == 0)
-            m_firstSource = source;
-        m_lastSource = source;
-        m_values << m_wjid << itemId << (answer.isNull() ? QStringLiteral("") : answer) << ord << m_group;
-        ++m_count;
-        ++m_written;
-        return m_count < m_batchRows || writeBatch(message);
+        m_load.add(m_wjid).add(itemId).add(answer).add(ord).add(m_group);
+        m_load.endRow();
     }
 
-    // Writes what is left after the last full batch.
-    bool flush(QString *message)
-    {
-        m_batch.reset();
-        if (m_count == 0)
-            return true;
-        try {
-            m_db.execute(insertStatement(m_count), m_values);
-        } catch (const DbError &e) {
-            return failed(e.message(), message);
-        }
-        clear();
-        return true;
-    }
-
-    int written() const { return m_written; }
+    void finish() { m_load.finish(); }
+    int written() const { return int(m_load.rowCount()); }
 
 private:
-    bool writeBatch(QString *message)
-    {
-        try {
-            if (!m_batch)
-                m_batch.emplace(m_db, insertStatement(m_batchRows));
-            m_batch->run(m_values);
-        } catch (const DbError &e) {
-            return failed(e.message(), message);
-        }
-        clear();
-        return true;
-    }
-
-    bool failed(const QString &reason, QString *message) const
-    {
-        const QString where = m_firstSource == m_lastSource
-                                  ? QStringLiteral("第%1行").arg(m_firstSource)
-                                  : QStringLiteral("第%1至%2行").arg(m_firstSource).arg(m_lastSource);
-        *message = where + QStringLiteral("的答案无法保存：") + reason;
-        return false;
-    }
-
-    void clear()
-    {
-        m_values.clear();
-        m_count = 0;
-    }
-
-    Database &m_db;
-    const int m_batchRows;
-    std::optional<PreparedStatement> m_batch;
-    QVariant m_wjid;
+    BulkInsert m_load;
+    int m_wjid;
     QString m_group;
-    QVariantList m_values;
-    int m_count = 0;
-    int m_written = 0;
-    int m_firstSource = 0;
-    int m_lastSource = 0;
 };
+
+// Questions the import cannot apply its rules to: a stored questionnaire may hold them from an
+// older version or another program. Refused by name, so that no answer is dropped unseen.
+Outcome checkQuestions(const std::vector<WjdcItem> &items)
+{
+    for (size_t t = 0; t < items.size(); ++t) {
+        const WjdcItem &item = items[t];
+        const QString name = QStringLiteral("第%1题“%2”").arg(t + 1).arg(item.tm);
+        if (item.xx < 1 || item.xx > MaxOptionLetters)
+            return Outcome::refused(name
+                                    + QStringLiteral("的选项数为%1，应在1至%2之间；请先修改问卷再导入。")
+                                          .arg(item.xx)
+                                          .arg(MaxOptionLetters));
+        if (item.cansel < 1)
+            return Outcome::refused(name
+                                    + QStringLiteral("的可选数为%1，应不少于1；请先修改问卷再导入。").arg(item.cansel));
+    }
+    return Outcome::success();
+}
 
 QString untouchedNote()
 {
@@ -150,19 +99,25 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
     }
     const std::vector<WjdcItem> items = questionnaireItems(db, request.wjid);
     const int questionCount = int(items.size());
+    if (const Outcome questions = checkQuestions(items); !questions) {
+        result.outcome = questions;
+        return result;
+    }
 
     FinishProgress finishProgress{progress};
     const bool text = AnswerFile::isTextFile(request.filePath);
-    QStringList lines;
+    QString content;
     SpreadsheetReader reader;
     int sheetCount = 0;
     if (text) {
-        QString error;
-        if (!AnswerFile::readLines(request.filePath, &lines, &error)) {
-            result.outcome = Outcome::refused(error);
+        if (const Outcome read = TextFile::read(request.filePath, &content); !read) {
+            result.outcome = read;
             return result;
         }
-        sheetCount = int(lines.size());
+        AnswerFile::forEachLine(content, [&sheetCount](QStringView) {
+            ++sheetCount;
+            return true;
+        });
     } else {
         if (!reader.open(request.filePath, {MaxSpreadsheetRows, std::max(questionCount, 1)})) {
             result.outcome = Outcome::refused(reader.errorString());
@@ -172,48 +127,62 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
     }
 
     progress.start(QStringLiteral("正在读取测评结果"), sheetCount);
-    // The writer's prepared statement outlives the transaction, so that a server releases it
-    // after a rollback rather than inside a failed transaction.
-    AnswerRowWriter writer(db, request.wjid, request.group);
     Transaction transaction(db);
+    lockQuestionnaireAnswers(db, request.wjid);
     const int firstSheet = SelectInt(db, QStringLiteral("select max(ord) as maxord from tb_wjdcP where wjid=?"),
                                      QStringLiteral("maxord"), {request.wjid})
                            + 1;
-    QString failure;
-    for (int source = 1; source <= sheetCount; ++source) {
-        progress.step();
-        const int ord = firstSheet + source - 1;
+    // Created after the lock and the number: on the server the load holds the connection until
+    // it is finished.
+    AnswerRowWriter writer(db, request.wjid, request.group);
+    int source = 0;
+    try {
         if (text) {
-            const QStringList pieces = AnswerFile::fields(lines.at(source - 1));
-            for (int t = 0; t < std::min(questionCount, int(pieces.size())); ++t) {
-                if (pieces.at(t).size() > kTextWidth) {
-                    result.outcome = Outcome::refused(tooLongMessage(source, t + 1));
-                    return result;
-                }
-                if (!writer.add(items[t].id, pieces.at(t), ord, source, &failure))
-                    break;
-            }
+            AnswerFile::forEachLine(content, [&](QStringView line) {
+                ++source;
+                progress.step();
+                const int ord = firstSheet + source - 1;
+                int t = 0;
+                AnswerFile::forEachField(line, [&](QStringView field) {
+                    if (t >= questionCount)
+                        return false;
+                    // A field longer than the column is no answer the scanner writes.
+                    if (field.size() > kTextWidth) {
+                        result.outcome = Outcome::refused(tooLongMessage(source, t + 1));
+                        return false;
+                    }
+                    writer.add(items[t].id, AnswerFile::textAnswer(field, items[t].cansel, request.multi), ord);
+                    ++t;
+                    return true;
+                });
+                return result.outcome.ok;
+            });
         } else {
-            for (int t = 0; t < questionCount; ++t) {
-                const QString answer =
-                    AnswerFile::cellAnswer(reader.cellText(source, t + 1), items[t].cansel, request.multi);
-                if (answer.isEmpty())
-                    continue;
-                if (answer.size() > kTextWidth) {
-                    result.outcome = Outcome::refused(tooLongMessage(source, t + 1));
-                    return result;
+            for (source = 1; source <= sheetCount && result.outcome.ok; ++source) {
+                progress.step();
+                const int ord = firstSheet + source - 1;
+                for (int t = 0; t < questionCount; ++t) {
+                    const QString answer =
+                        AnswerFile::cellAnswer(reader.cellText(source, t + 1), items[t].cansel, request.multi);
+                    if (answer.isEmpty())
+                        continue;
+                    if (answer.size() > kTextWidth) {
+                        result.outcome = Outcome::refused(tooLongMessage(source, t + 1));
+                        break;
+                    }
+                    writer.add(items[t].id, answer, ord);
                 }
-                if (!writer.add(items[t].id, answer, ord, source, &failure))
-                    break;
             }
+            source = std::min(source, sheetCount);
         }
-        if (!failure.isEmpty())
-            break;
-    }
-    if (failure.isEmpty())
-        writer.flush(&failure);
-    if (!failure.isEmpty()) {
-        result.outcome = Outcome::refused(failure + untouchedNote());
+        if (!result.outcome.ok)
+            return result;
+        writer.finish();
+    } catch (const DbError &e) {
+        // The rows go to the database in batches, so the failing answer lies among the lines
+        // read so far.
+        const QString where = source <= 1 ? QStringLiteral("第1行") : QStringLiteral("第1至%1行").arg(source);
+        result.outcome = Outcome::refused(where + QStringLiteral("的答案无法保存：") + e.message() + untouchedNote());
         return result;
     }
     transaction.commit();

@@ -33,13 +33,22 @@ std::vector<VotedPerson> readVotes(QSqlQuery q)
     return list;
 }
 
+Outcome checkNames(const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].trimmed().size() > kTjNameLength)
+            return Outcome::refused(u"第%1行的姓名不能超过%2个字符。"_s.arg(i + 1).arg(kTjNameLength));
+    }
+    return Outcome::success();
+}
+
 void writeBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
                  int category)
 {
     const QString del = db.dialect().sqlDelete();
-    // The lines are replaced as a whole: every line is either written anew or left empty.
-    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=? and LineOrd between 1 and ?"_s,
-               {eventId, page, int(lines.size())});
+    // The ballot is replaced as a whole. Every post of the event has its lines on the ballot, so
+    // rows of other post ids can only belong to posts that no longer exist.
+    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=?"_s, {eventId, page});
     for (int i = 0; i < int(lines.size()); ++i) {
         const QString name = names.value(i).trimmed();
         if (name.isEmpty())
@@ -63,17 +72,37 @@ std::vector<BallotLine> ballotLines(const std::vector<TjPost> &posts)
     return lines;
 }
 
-StoredBallot loadBallot(const Database &db, int eventId, int page, int lineCount)
+StoredBallot loadBallot(const Database &db, int eventId, int page, const std::vector<BallotLine> &lines)
 {
     StoredBallot ballot;
-    for (int i = 0; i < lineCount; ++i)
+    QHash<int, QList<int>> seatLines; // post id -> its lines (0-based) in order
+    for (int i = 0; i < int(lines.size()); ++i) {
         ballot.names << QString();
-    QSqlQuery q = db.query(u"select LineOrd, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
-                           {eventId, page});
+        seatLines[lines[i].zwid] << i;
+    }
+    QHash<int, QList<std::pair<int, QString>>> rows; // post id -> (line number, name) in line order
+    QSqlQuery q =
+        db.query(u"select zwid, LineOrd, gbName from tb_tjInput where cpid=? and pageOrd=? order by LineOrd, id"_s,
+                 {eventId, page});
     while (q.next()) {
-        const int line = q.value(0).toInt();
-        if (line >= 1 && line <= lineCount)
-            ballot.names[line - 1] = q.value(1).toString();
+        const int zwid = q.value(0).toInt();
+        if (seatLines.contains(zwid))
+            rows[zwid].append({q.value(1).toInt(), q.value(2).toString()});
+    }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QList<int> &seats = seatLines[it.key()];
+        // Rows saved with the present layout stand on their own lines; after a change of the
+        // posts they take the post's seats in their order.
+        QSet<int> onOwnLines;
+        for (const auto &[line, name] : it.value()) {
+            if (seats.contains(line - 1))
+                onOwnLines.insert(line);
+        }
+        const bool asSaved = onOwnLines.size() == it.value().size();
+        for (int k = 0; k < int(it.value().size()) && k < int(seats.size()); ++k) {
+            const auto &[line, name] = it.value()[k];
+            ballot.names[asSaved ? line - 1 : seats[k]] = name;
+        }
     }
     const QVariant category =
         db.scalar(u"select pageTbr from tb_tjPage where cpid=? and PageOrd=? order by id desc"_s, {eventId, page});
@@ -82,23 +111,29 @@ StoredBallot loadBallot(const Database &db, int eventId, int page, int lineCount
     return ballot;
 }
 
-void saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
-                int category)
+Outcome saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
+                   int category)
 {
+    if (const Outcome checked = checkNames(names); !checked)
+        return checked;
     Transaction tx(db);
     lockEventInput(db, eventId);
     writeBallot(db, eventId, page, lines, names, category);
     tx.commit();
+    return Outcome::success();
 }
 
-void copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names, int category,
-                int first, int last)
+Outcome copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names,
+                   int category, int first, int last)
 {
+    if (const Outcome checked = checkNames(names); !checked)
+        return checked;
     Transaction tx(db);
     lockEventInput(db, eventId);
     for (int page = first; page <= last; ++page)
         writeBallot(db, eventId, page, lines, names, category);
     tx.commit();
+    return Outcome::success();
 }
 
 int ballotCount(const Database &db, int eventId)
@@ -112,6 +147,16 @@ int highestBallotInUse(const Database &db, int eventId)
     const int votes = db.scalar(u"select max(pageOrd) from tb_tjInput where cpid=?"_s, {eventId}).toInt();
     const int pages = db.scalar(u"select max(PageOrd) from tb_tjPage where cpid=?"_s, {eventId}).toInt();
     return std::max(votes, pages);
+}
+
+int ballotsWithVotes(const Database &db, int eventId)
+{
+    return db
+        .scalar(u"select count(*) from (select pageOrd from tb_tjInput where cpid=? and not "_s
+                    + db.dialect().isBlank(u"gbName"_s)
+                    + u" and zwid in (select id from tb_tjzw where cpid=?) group by pageOrd) ballots"_s,
+                {eventId, eventId})
+        .toInt();
 }
 
 std::vector<VotedPerson> votedList(const Database &db, int eventId, int minVotes)

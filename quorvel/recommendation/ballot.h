@@ -35,23 +35,29 @@ struct StoredBallot
     QStringList names;
     std::optional<int> category;
 };
-StoredBallot loadBallot(const Database &db, int eventId, int page, int lineCount);
+/// Loads ballot `page` onto `lines`: each post's names go onto that post's lines. Names saved
+/// with the present layout stand on the lines they were typed on; after the posts changed, they
+/// fill the post's seats in the order of their stored line numbers, so that they stay with their
+/// post when seats of an earlier post are added or removed.
+StoredBallot loadBallot(const Database &db, int eventId, int page, const std::vector<BallotLine> &lines);
 
-/// Saves ballot `page`: every line with a name is written, every empty line removed, and the
-/// page row keeps `category`. Runs in one transaction that holds the event's input lock, so
-/// two computers saving the same ballot number leave the lines of the later save, one row per
-/// line.
-void saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
-                int category);
+/// Saves ballot `page`: the ballot's rows are replaced by one row per line with a name, keyed by
+/// the line's post, and the page row keeps `category`. Runs in one transaction that holds the
+/// event's input lock, so two computers saving the same ballot number leave the lines of the
+/// later save, one row per line. Refuses a name longer than its column, naming the line.
+Outcome saveBallot(Database &db, int eventId, int page, const std::vector<BallotLine> &lines, const QStringList &names,
+                   int category);
 
 /// Saves the same lines and category as ballots first..last (copies of one ballot).
-void copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names, int category,
-                int first, int last);
+Outcome copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lines, const QStringList &names,
+                   int category, int first, int last);
 
 /// Highest ballot number with a vote, 1 when there is none.
 int ballotCount(const Database &db, int eventId);
 /// Highest ballot number in use (with votes or a page row), 0 when there is none.
 int highestBallotInUse(const Database &db, int eventId);
+/// Ballots holding at least one named vote for a post of the event (what a tally counts).
+int ballotsWithVotes(const Database &db, int eventId);
 
 /// One person of a vote list.
 struct VotedPerson

@@ -1,8 +1,10 @@
 #include "candidates.h"
 
 #include "database/database.h"
+#include "tjevent.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace quorvel {
 
@@ -17,8 +19,21 @@ std::vector<Candidate> loadCandidates(const Database &db, int eventId)
     return list;
 }
 
-void saveCandidates(Database &db, int eventId, const std::vector<Candidate> &list)
+Outcome checkCandidate(const Candidate &candidate, int row)
 {
+    if (candidate.dxName.trimmed().size() > kTjNameLength)
+        return Outcome::refused(u"第%1行的姓名不能超过%2个字符。"_s.arg(row).arg(kTjNameLength));
+    if (candidate.dxXrz.trimmed().size() > kTjXrzLength)
+        return Outcome::refused(u"第%1行的现任职务不能超过%2个字符。"_s.arg(row).arg(kTjXrzLength));
+    return Outcome::success();
+}
+
+Outcome saveCandidates(Database &db, int eventId, const std::vector<Candidate> &list)
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (const Outcome checked = checkCandidate(list[i], i + 1); !checked)
+            return checked;
+    }
     Transaction tx(db);
     db.execute(db.dialect().sqlDelete() + u"from tb_tjdx where cpid=?"_s, {eventId});
     for (int i = 0; i < int(list.size()); ++i) {
@@ -29,14 +44,46 @@ void saveCandidates(Database &db, int eventId, const std::vector<Candidate> &lis
                    {eventId, i + 1, name, list[i].dxXrz.trimmed()});
     }
     tx.commit();
+    return Outcome::success();
 }
 
-void appendCandidate(Database &db, int eventId, const QString &name)
+Outcome appendCandidate(Database &db, int eventId, const QString &name)
 {
+    int added = 0;
+    int skipped = 0;
+    return addCandidates(db, eventId, {{name, QString()}}, &added, &skipped);
+}
+
+Outcome addCandidates(Database &db, int eventId, const std::vector<Candidate> &list, int *added, int *skipped)
+{
+    *added = 0;
+    *skipped = 0;
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (const Outcome checked = checkCandidate(list[i], i + 1); !checked)
+            return checked;
+    }
     Transaction tx(db);
-    const int next = db.scalar(u"select count(*) from tb_tjdx where cpid=?"_s, {eventId}).toInt() + 1;
-    db.execute(u"insert into tb_tjdx (dxName, cpid, Ord) values (?, ?, ?)"_s, {name, eventId, next});
+    QSet<QString> listed;
+    for (const Candidate &c : loadCandidates(db, eventId))
+        listed.insert(c.dxName);
+    // Numbers continue after the highest in use, so that a list saved with gaps keeps its order.
+    int next = std::max(db.scalar(u"select max(Ord) from tb_tjdx where cpid=?"_s, {eventId}).toInt(),
+                        db.scalar(u"select count(*) from tb_tjdx where cpid=?"_s, {eventId}).toInt());
+    for (const Candidate &c : list) {
+        const QString name = c.dxName.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (listed.contains(name)) {
+            ++*skipped;
+            continue;
+        }
+        listed.insert(name);
+        db.execute(u"insert into tb_tjdx (dxName, dxXrz, cpid, Ord) values (?, ?, ?, ?)"_s,
+                   {name, c.dxXrz.trimmed(), eventId, ++next});
+        ++*added;
+    }
     tx.commit();
+    return Outcome::success();
 }
 
 std::vector<Candidate> parsePastedCandidates(const QString &text)

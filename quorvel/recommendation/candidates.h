@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <QString>
 
 #include <vector>
@@ -21,11 +23,20 @@ struct Candidate
 std::vector<Candidate> loadCandidates(const Database &db, int eventId);
 
 /// Replaces the event's candidate list as a whole, in one transaction; rows without a name are
-/// left out and the others numbered 1.. in their order.
-void saveCandidates(Database &db, int eventId, const std::vector<Candidate> &list);
+/// left out and the others numbered 1.. in their order. Refuses names and posts longer than
+/// their columns, naming the row.
+Outcome saveCandidates(Database &db, int eventId, const std::vector<Candidate> &list);
 
 /// Appends one candidate at the end of the stored list (the quick input's typed names).
-void appendCandidate(Database &db, int eventId, const QString &name);
+Outcome appendCandidate(Database &db, int eventId, const QString &name);
+
+/// Appends the candidates whose names the event does not list yet (nor an earlier entry of
+/// `list`), in one transaction; gives the number added and sets *skipped to the others.
+/// Refuses names and posts longer than their columns, naming the entry (1-based).
+Outcome addCandidates(Database &db, int eventId, const std::vector<Candidate> &list, int *added, int *skipped);
+
+/// The refusal for a name or post longer than its column, or success.
+Outcome checkCandidate(const Candidate &candidate, int row);
 
 /// The candidates of a pasted list: one or more per line. A line with a tab gives the name
 /// before the first tab and the post after it; a line without one is a list of names

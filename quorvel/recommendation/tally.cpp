@@ -2,12 +2,16 @@
 
 #include "core/progress.h"
 #include "database/database.h"
+#include "database/helpers/bulkinsert.h"
+#include "database/helpers/rowscan.h"
 #include "tjevent.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvel {
 
@@ -15,31 +19,78 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TallyRow
+// Hashes names by their UTF-16 text, so that a name read in place is looked up without a copy.
+struct NameHash
 {
-    QString name;
-    int zwid = 0;
-    int tbrlb = 0;
-    int dps = 0;
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
 };
 
-// Rows per insert statement: well below either engine's limit of bound values.
-constexpr int kRowsPerInsert = 150;
-
-void insertRows(Database &db, int eventId, const std::vector<TallyRow> &rows, Progress &progress)
+// Votes per post, name and category, counted in memory. Each name read gets a number the first
+// time it is seen; its counts are one block of posts × (categories + 1), category 0 first.
+class VoteCounts
 {
-    for (int start = 0; start < int(rows.size()); start += kRowsPerInsert) {
-        const int end = std::min(start + kRowsPerInsert, int(rows.size()));
-        QString sql = u"insert into tb_tjdptj (gbName, cpid, zwid, dps, tbrlb) values "_s;
-        QVariantList values;
-        for (int i = start; i < end; ++i) {
-            sql += i == start ? u"(?, ?, ?, ?, ?)"_s : u", (?, ?, ?, ?, ?)"_s;
-            values << rows[i].name << eventId << rows[i].zwid << rows[i].dps << rows[i].tbrlb;
-        }
-        db.execute(sql, values);
-        progress.step(end - start);
+public:
+    VoteCounts(const std::vector<TjPost> &posts, int categories)
+        : m_posts(posts)
+        , m_width(categories + 1)
+    {
+        for (int p = 0; p < int(posts.size()); ++p)
+            m_postIndex.insert(posts[p].id, p);
     }
-}
+
+    // One vote for `name` on post `zwid`, on a ballot of the categories in `categoryBits`
+    // (bit k for category k). Votes for posts that are gone and empty names are not counted.
+    void add(int zwid, QStringView name, unsigned categoryBits)
+    {
+        const auto post = m_postIndex.constFind(zwid);
+        if (post == m_postIndex.constEnd() || name.isEmpty())
+            return;
+        int *counts = block(name) + *post * m_width;
+        ++counts[0];
+        for (int k = 1; k < m_width && categoryBits != 0; ++k) {
+            if (categoryBits & (1u << k))
+                ++counts[k];
+        }
+    }
+
+    // Calls write(name, zwid, tbrlb, dps) for every non-zero count: names in the order first
+    // seen, then posts in their order, all ballots before each category.
+    template<typename Write>
+    void forEachCount(Write write) const
+    {
+        const int postCount = int(m_posts.size());
+        for (int n = 0; n < int(m_names.size()); ++n) {
+            const int *counts = m_counts.data() + size_t(n) * postCount * m_width;
+            for (int p = 0; p < postCount; ++p) {
+                for (int k = 0; k < m_width; ++k) {
+                    if (const int dps = counts[p * m_width + k])
+                        write(m_names[n], m_posts[p].id, k, dps);
+                }
+            }
+        }
+    }
+
+private:
+    int *block(QStringView name)
+    {
+        const std::u16string_view key(name.utf16(), size_t(name.size()));
+        auto found = m_nameIndex.find(key);
+        if (found == m_nameIndex.end()) {
+            found = m_nameIndex.emplace(std::u16string(key), int(m_names.size())).first;
+            m_names.push_back(name.toString());
+            m_counts.resize(m_counts.size() + m_posts.size() * m_width, 0);
+        }
+        return m_counts.data() + size_t(found->second) * m_posts.size() * m_width;
+    }
+
+    const std::vector<TjPost> &m_posts;
+    const int m_width;
+    QHash<int, int> m_postIndex;
+    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> m_nameIndex;
+    std::vector<QString> m_names;
+    std::vector<int> m_counts;
+};
 
 } // namespace
 
@@ -47,70 +98,37 @@ int runTally(Database &db, int eventId, Progress &progress)
 {
     const std::optional<TjEvent> event = loadTjEvent(db, eventId);
     const int n = event ? event->categoryCount() : 0;
-    QSet<int> posts;
-    for (const TjPost &post : loadPosts(db, eventId))
-        posts.insert(post.id);
+    const std::vector<TjPost> posts = loadPosts(db, eventId);
 
     progress.start(u"正在生成统计...."_s, 1);
     Transaction tx(db);
     // The categories of each ballot: a ballot counts for every category its page rows name,
     // as a membership test on the page rows would count it.
-    QHash<int, QList<int>> pageCategories;
-    {
-        QSqlQuery q = db.query(u"select PageOrd, pageTbr from tb_tjPage where cpid=? and pageTbr between 1 and ?"_s,
-                               {eventId, n});
-        while (q.next()) {
-            QList<int> &categories = pageCategories[q.value(0).toInt()];
-            if (!categories.contains(q.value(1).toInt()))
-                categories << q.value(1).toInt();
-        }
-    }
-    // One pass over the votes; the counts are keyed by post, name and category (0 = all).
-    struct Key
-    {
-        int zwid;
-        QString name;
-        int tbrlb;
-        bool operator==(const Key &) const = default;
-    };
-    struct KeyHash
-    {
-        std::size_t operator()(const Key &k) const { return qHashMulti(0, k.zwid, k.name, k.tbrlb); }
-    };
-    std::unordered_map<Key, int, KeyHash> counts;
-    std::vector<Key> order; // first-seen order, so that the rows are written in a stable order
-    const auto count = [&counts, &order](Key key) {
-        auto [it, inserted] = counts.try_emplace(key, 0);
-        if (inserted)
-            order.push_back(std::move(key));
-        ++it->second;
-    };
-    {
-        QSqlQuery q = db.query(u"select zwid, gbName, pageOrd from tb_tjInput where cpid=?"_s, {eventId});
-        while (q.next()) {
-            const int zwid = q.value(0).toInt();
-            const QString name = q.value(1).toString();
-            if (!posts.contains(zwid) || name.isEmpty())
-                continue;
-            count({zwid, name, 0});
-            const auto categories = pageCategories.constFind(q.value(2).toInt());
-            if (categories != pageCategories.constEnd()) {
-                for (const int category : *categories)
-                    count({zwid, name, category});
-            }
-        }
-    }
-    std::vector<TallyRow> rows;
-    rows.reserve(order.size());
-    for (const Key &key : order)
-        rows.push_back({key.name, key.zwid, key.tbrlb, counts[key]});
+    QHash<int, unsigned> pageCategories;
+    scanRows(db, u"select PageOrd, pageTbr from tb_tjPage where cpid=? and pageTbr between 1 and ?"_s, {eventId, n},
+             [&pageCategories](const ScannedRow &row) { pageCategories[int(row.integer(0))] |= 1u << row.integer(1); });
+    // One pass over the votes.
+    VoteCounts counts(posts, n);
+    scanRows(db, u"select zwid, gbName, pageOrd from tb_tjInput where cpid=?"_s, {eventId}, [&](const ScannedRow &row) {
+        counts.add(int(row.integer(0)), row.text(1), pageCategories.value(int(row.integer(2)), 0));
+    });
 
     db.execute(db.dialect().sqlDelete() + u"from tb_tjdptj where cpid=?"_s, {eventId});
-    progress.start(u"正在生成统计...."_s, std::max(int(rows.size()), 1));
-    insertRows(db, eventId, rows, progress);
+    int written = 0;
+    {
+        BulkInsert rows(db, u"tb_tjdptj"_s, {u"gbName"_s, u"cpid"_s, u"zwid"_s, u"dps"_s, u"tbrlb"_s});
+        counts.forEachCount([&](const QString &name, int zwid, int tbrlb, int dps) {
+            rows.add(name).add(eventId).add(zwid).add(dps).add(tbrlb);
+            rows.endRow();
+            ++written;
+        });
+        rows.finish();
+    }
+    progress.start(u"正在生成统计...."_s, std::max(written, 1));
+    progress.step(written);
     tx.commit();
     progress.finish();
-    return int(rows.size());
+    return written;
 }
 
 } // namespace quorvel

@@ -65,8 +65,12 @@ QString tidyLogText(const TjEvent &event, const std::vector<int> &pageCategories
     }
     text += u"\n\n"_s;
     text += u"合计：\t%1票\n"_s.arg(pageCategories.size());
-    for (int c = 1; c <= 6; ++c)
-        text += u"%1\t%2票\n"_s.arg(event.categoryName(c)).arg(counts[c]);
+    for (int c = 1; c <= 6; ++c) {
+        // A category without a name has a line only when ballots carry its number.
+        const QString name = event.categoryName(c);
+        if (!name.isEmpty() || counts[c] > 0)
+            text += u"%1\t%2票\n"_s.arg(name.isEmpty() ? u"类别%1"_s.arg(c) : name, QString::number(counts[c]));
+    }
     // A stored number outside 1-6 has no category either.
     text += u"未设置填表人\t%1票\n"_s.arg(counts[0] + other);
     return text;

@@ -1,5 +1,6 @@
 #include "filebackup.h"
 
+#include "exportfilekind.h"
 #include "restorecheck.h"
 #include "sqlitecopy.h"
 
@@ -56,8 +57,12 @@ FileRestore::~FileRestore() = default;
 QString FileRestore::safetyCopyPath(const QString &databaseFile, const QDateTime &now)
 {
     const QFileInfo info(databaseFile);
-    return info.dir().filePath(info.completeBaseName() + u"-恢复前-"_s + now.toString(u"yyyyMMdd-HHmmss"_s) + u"."_s
-                               + info.suffix());
+    const QString stem = info.completeBaseName() + u"-before-restore-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
+    // A second restore within the same second must not meet the first one's copy.
+    QString path = info.dir().filePath(stem + u"."_s + info.suffix());
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = info.dir().filePath(stem + u"-"_s + QString::number(n) + u"."_s + info.suffix());
+    return path;
 }
 
 Outcome FileRestore::prepare(const QString &backupPath)
@@ -71,6 +76,8 @@ Outcome FileRestore::prepare(const QString &backupPath)
     replacement->device().close();
     const QString copyPath = replacement->temporaryPath();
 
+    if (exportFileKind(backupPath) != ExportFileKind::Sqlite)
+        return Outcome::refused(notABackupMessage(u"该文件不是本系统的数据库文件。"_s));
     QFile::remove(copyPath);
     if (!QFile::copy(backupPath, copyPath))
         return Outcome::refused(u"恢复失败：无法读取 %1。"_s.arg(native(backupPath)));
@@ -79,7 +86,7 @@ Outcome FileRestore::prepare(const QString &backupPath)
         QString error;
         std::unique_ptr<Database> restored = Database::open(ConnectionSettings::sqlite(copyPath), &error);
         if (!restored)
-            return Outcome::refused(notABackupMessage(error));
+            return Outcome::refused(notABackupMessage(u"无法打开该文件。"_s, error));
         if (const Outcome check = checkRestorableDatabase(*restored); !check)
             return check;
         try {
@@ -113,17 +120,24 @@ Outcome FileRestore::replace(const QDateTime &now)
     // A journal left beside the old file would be applied to the new one.
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(m_databaseFile + QString::fromLatin1(suffix));
+    // The replaced database stays beside the new one, so that a wrong backup can be undone by
+    // restoring the safety copy.
+    QString message = u"恢复完成！软件将重启。"_s;
+    m_safetyCopy = hadDatabase ? safety : QString();
     if (hadDatabase)
-        QFile::remove(safety);
-    return Outcome::success(u"恢复完成！软件将重启。"_s);
+        message += u"\n恢复前的数据库已保存为 %1，如选错了备份，可用“数据恢复”选择该文件恢复。"_s.arg(native(safety));
+    return Outcome::success(message);
 }
 
-Outcome restoreDatabaseFile(const QString &backupPath, const QString &databaseFile)
+Outcome restoreDatabaseFile(const QString &backupPath, const QString &databaseFile, QString *safetyCopy)
 {
     FileRestore restore(databaseFile);
     if (const Outcome prepared = restore.prepare(backupPath); !prepared)
         return prepared;
-    return restore.replace();
+    const Outcome replaced = restore.replace();
+    if (safetyCopy)
+        *safetyCopy = restore.safetyCopy();
+    return replaced;
 }
 
 } // namespace quorvel

@@ -14,7 +14,10 @@ struct FormImport
 };
 
 /// For every form that the events of `source` (tb_cp.cpbId) use: a form of the receiving
-/// database with the same name and the same indicators in the same order counts as that form;
+/// database counts as that form only when it is the same in everything that decides how its
+/// ballots are read and scored (name, layout kind and sizes, rater categories and weights, grade
+/// texts and scores, and the indicators in order with their groups, weights, option counts,
+/// texts and scores), since imported ballots are mark strings in that layout's positions;
 /// otherwise the form is copied with its groups, indicators and printing templates under new
 /// keys. A form the export file does not hold maps to nothing (the reference is cleared, as no
 /// form of the receiving database can be told to be the one meant).

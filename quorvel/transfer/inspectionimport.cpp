@@ -1,5 +1,6 @@
 #include "inspectionimport.h"
 
+#include "evaluateeimport.h"
 #include "exportfilekind.h"
 #include "formimport.h"
 #include "jet/jetconversion.h"
@@ -139,6 +140,7 @@ InspectionImportResult importInspections(Database &target, const QString &export
         }
 
         BoundedSteps steps(progress);
+        // Everything the import adds, the forms included, is one transaction.
         Transaction tx(target);
         KeyedCopy copy(*source, target);
 
@@ -166,8 +168,6 @@ InspectionImportResult importInspections(Database &target, const QString &export
                                                {u"tb_kc"_s, u"khid"_s}});
         const KeyRewrite &events = keyed(u"tb_cp"_s, u"id"_s,
                                          {{u"tb_cpby"_s, u"cpid"_s},
-                                          {u"tb_CPS"_s, u"cpid"_s},
-                                          {u"tb_CPS1"_s, u"cpid"_s},
                                           {u"tb_CPInput"_s, u"cpid"_s},
                                           {u"tb_CpDetail"_s, u"cpid"_s},
                                           {u"tb_tjDx"_s, u"cpid"_s},
@@ -175,14 +175,16 @@ InspectionImportResult importInspections(Database &target, const QString &export
                                           {u"tb_tjPage"_s, u"cpid"_s},
                                           {u"tb_tjzw"_s, u"cpid"_s}});
         keyed(u"tb_cpby"_s, u"CPBYID"_s, {{u"tb_CPInput"_s, u"CPBYID"_s}});
-        keyed(u"tb_khDetail"_s, u"id"_s,
-              {{u"tb_CpDetail"_s, u"DXID"_s}, {u"tb_CPS"_s, u"DXID"_s}, {u"tb_CPS1"_s, u"DXID"_s}},
-              [&target](RowValues &row) { checkCadreReference(target, row); });
+        // The result rows (DXID) name evaluatee rows (tb_cpdx), not inspection persons: the
+        // persons are copied with nothing rewritten by their keys.
+        keyed(u"tb_khDetail"_s, u"id"_s, {}, [&target](RowValues &row) { checkCadreReference(target, row); });
         keyed(u"tb_file"_s, u"id"_s, {{u"tb_fileLink"_s, u"fileID"_s}});
         keyed(u"tb_tjZw"_s, u"id"_s, {{u"tb_tjInput"_s, u"zwid"_s}});
 
-        for (const QString &table : {u"tb_fileLink"_s, u"tb_kc"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPInput"_s,
-                                     u"tb_CpDetail"_s, u"tb_tjDx"_s, u"tb_tjInput"_s, u"tb_tjPage"_s}) {
+        importEvaluateesAndResults(*source, target, events);
+        steps.advance(2);
+        for (const QString &table : {u"tb_fileLink"_s, u"tb_kc"_s, u"tb_CPInput"_s, u"tb_CpDetail"_s, u"tb_tjDx"_s,
+                                     u"tb_tjInput"_s, u"tb_tjPage"_s}) {
             copy.copy(u"select * from "_s + table + u" order by id"_s, {}, table, u"id"_s);
             steps.advance(1);
         }

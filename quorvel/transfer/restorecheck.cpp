@@ -9,11 +9,13 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
-QString notABackupMessage(const QString &detail)
+QString notABackupMessage(const QString &reason, const QString &engineDetail)
 {
     QString text = u"所选文件不是本系统的数据库备份，无法恢复。"_s;
-    if (!detail.isEmpty())
-        text += u"\n"_s + detail;
+    if (!reason.isEmpty())
+        text += u"\n"_s + reason;
+    if (!engineDetail.trimmed().isEmpty())
+        text += u"\n\n详细信息：%1"_s.arg(engineDetail.trimmed());
     return text;
 }
 
@@ -34,7 +36,7 @@ Outcome checkRestorableDatabase(const Database &db)
                 u"所选备份来自较新版本的软件（数据库版本 %1，本软件的数据库版本为 %2），无法恢复。\n请先升级软件。"_s
                     .arg(QString::number(version), schemaversion::currentText()));
     } catch (const DbError &e) {
-        return Outcome::refused(notABackupMessage(e.message()));
+        return Outcome::refused(notABackupMessage(u"无法读取该文件中的数据。"_s, e.message()));
     }
     return Outcome::success();
 }

@@ -12,7 +12,8 @@ class Database;
 /// with the message the user sees.
 Outcome checkRestorableDatabase(const Database &db);
 
-/// The message for a chosen file that is not a database at all.
-QString notABackupMessage(const QString &detail);
+/// The message for a chosen file that cannot be restored: the program's sentence, the reason in
+/// the program's words, and the database engine's own text (English) only as a marked detail.
+QString notABackupMessage(const QString &reason, const QString &engineDetail = {});
 
 } // namespace quorvel

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -153,11 +154,12 @@ Outcome checkServerBackupFile(const ConnectionSettings &settings, const QString 
     // The tool lists the contents of its own archives only: anything else is refused unread.
     QString output;
     if (!runTool(u"pg_restore"_s, {u"--list"_s, QDir::toNativeSeparators(backupPath)}, settings, &output))
-        return Outcome::refused(notABackupMessage(output));
+        return Outcome::refused(notABackupMessage(u"该文件不是服务器版的数据库备份。"_s, output));
     return Outcome::success();
 }
 
-Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath)
+Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath,
+                              const QString &safetyFolder, QString *safetyCopy)
 {
     if (const Outcome readable = checkServerBackupFile(settings, backupPath); !readable)
         return readable;
@@ -203,8 +205,27 @@ Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString 
     } catch (const DbError &e) {
         return fail(Outcome::refused(withDetail(kRestoreFailed, e.message())));
     }
+    // The replaced database is kept as a backup file, so that a wrong backup can be undone with
+    // the same command; nobody works on it any more, so the dump is consistent.
+    const QString folder = safetyFolder.isEmpty() ? QFileInfo(backupPath).absolutePath() : safetyFolder;
+    QDir().mkpath(folder);
+    const QString stem = live + u"-before-restore-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString safety = QDir(folder).filePath(stem + u".khbak"_s);
+    for (int n = 2; QFileInfo::exists(safety); ++n)
+        safety = QDir(folder).filePath(stem + u"-"_s + QString::number(n) + u".khbak"_s);
+    if (!runTool(u"pg_dump"_s, {u"--format=custom"_s, u"--no-owner"_s, u"--file="_s + safety},
+                 withDatabase(settings, old), &output)) {
+        QFile::remove(safety);
+        if (safetyCopy)
+            *safetyCopy = old;
+        return Outcome::success(u"恢复完成！软件将重启。\n恢复前的数据库保留在服务器上，名为 %1。"_s.arg(old));
+    }
     dropDatabase(*maintenance, old);
-    return Outcome::success(u"恢复完成！软件将重启。"_s);
+    if (safetyCopy)
+        *safetyCopy = safety;
+    return Outcome::success(
+        u"恢复完成！软件将重启。\n恢复前的数据库已保存为 %1，如选错了备份，可用“数据恢复”选择该文件恢复。"_s.arg(
+            QDir::toNativeSeparators(safety)));
 }
 
 } // namespace quorvel

@@ -15,10 +15,13 @@ Outcome backupServerDatabase(const ConnectionSettings &settings, const QString &
 
 /// "数据恢复" of the network edition. The backup is restored into a new database on the server,
 /// checked (checkRestorableDatabase) and upgraded there; then every other session on the
-/// database is ended and the new database takes its name, the old one is dropped. A refusal or
-/// failure before the swap leaves the database as it was. The caller closes its own connection
-/// to the database first.
-Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath);
+/// database is ended and the new database takes its name. The old one is dumped as a dated
+/// safety copy "cvkh-before-restore-YYYYMMDD-HHMMSS.khbak" into `safetyFolder` (the backup's own
+/// folder when empty), named in the completion message, and dropped (kept on the server under
+/// its temporary name when the dump fails); its name goes to *safetyCopy when given. A refusal or failure before the swap leaves the
+/// database as it was. The caller closes its own connection to the database first.
+Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString &backupPath,
+                              const QString &safetyFolder = {}, QString *safetyCopy = nullptr);
 
 /// Whether `backupPath` is a backup that the server's restore tool can read (its archive list);
 /// refused with the message and the tool's words otherwise. Reads the file only.

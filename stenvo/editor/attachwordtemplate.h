@@ -14,6 +14,7 @@ public:
 
 protected:
     void apply(CStenvoDoc &doc, TreeSelection &selection) override;
+    bool changesWordTemplate() const override { return true; }
 
 private:
     std::u16string m_name;

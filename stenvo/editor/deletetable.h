@@ -14,6 +14,7 @@ public:
 protected:
     void apply(CStenvoDoc &doc, TreeSelection &selection) override;
     bool changesImages() const override { return true; }
+    bool changesWordTemplate() const override { return true; }
 };
 
 } // namespace stenvo

@@ -28,6 +28,20 @@ QImage SheetRenderer::sheetImage(const GreyImage &image)
     return grey.convertToFormat(QImage::Format_RGB32);
 }
 
+void SheetRenderer::paintPage(QPainter &painter, const CStenvoDoc &doc)
+{
+    const SheetSide &side = doc.sheet(doc.sideShown());
+    if (!side.image)
+        return;
+    const QImage picture = sheetImage(*side.image);
+    const QRect page = painter.viewport();
+    QSize size = picture.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(picture.rect());
+    paint(painter, doc, picture, picture.rect(), std::nullopt);
+}
+
 QRect SheetRenderer::toRect(const PixelBox &box)
 {
     return QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
@@ -52,12 +66,19 @@ void SheetRenderer::paintTracker(QPainter &painter, const QRect &rect)
 std::optional<PixelBox> SheetRenderer::paint(QPainter &painter, const CStenvoDoc &doc, const QImage &sheet,
                                              const QRect &exposed, const std::optional<PixelBox> &liveTracker)
 {
-    const Side side = doc.sideShown();
-    const SheetSide &sheetSide = doc.sheet(side);
-    if (sheet.isNull() || !sheetSide.image)
+    if (sheet.isNull() || !doc.sheet(doc.sideShown()).image)
         return liveTracker;
     painter.drawImage(exposed, sheet, exposed);
+    return paintOverlays(painter, doc, exposed, liveTracker);
+}
 
+std::optional<PixelBox> SheetRenderer::paintOverlays(QPainter &painter, const CStenvoDoc &doc, const QRect &exposed,
+                                                     const std::optional<PixelBox> &liveTracker)
+{
+    const Side side = doc.sideShown();
+    const SheetSide &sheetSide = doc.sheet(side);
+    if (!sheetSide.image)
+        return liveTracker;
     const TableFrame &frame = sheetSide.frame;
     std::optional<PixelBox> tracker;
     for (const COutPutItem &item : doc.content().outputItems) {

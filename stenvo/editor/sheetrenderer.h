@@ -28,6 +28,13 @@ public:
     // one, else the last selected point's box (or the A/B mark in its mode).
     static std::optional<PixelBox> paint(QPainter &painter, const CStenvoDoc &doc, const QImage &sheet,
                                          const QRect &exposed, const std::optional<PixelBox> &liveTracker);
+    // The same without the picture, for a view that draws the picture itself (scaled).
+    static std::optional<PixelBox> paintOverlays(QPainter &painter, const CStenvoDoc &doc, const QRect &exposed,
+                                                 const std::optional<PixelBox> &liveTracker);
+
+    // Prints the side shown as the view draws it, scaled to the painter's viewport with its
+    // shape kept. Nothing when the side has no picture.
+    static void paintPage(QPainter &painter, const CStenvoDoc &doc);
 
     // The rectangle a pixel box covers, edges inclusive.
     static QRect toRect(const PixelBox &box);

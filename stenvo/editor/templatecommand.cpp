@@ -28,22 +28,63 @@ TemplateCommand::TemplateCommand(TemplateEditor &editor, const QString &text)
 {
 }
 
+namespace {
+
+// The byte blocks a state leaves out, moved aside and back around a copy of the rest.
+class SetAsideBlocks
+{
+public:
+    SetAsideBlocks(TemplateContent &content, bool keepImages, bool keepWordTemplate)
+        : m_content(content)
+        , m_asideImages(!keepImages)
+        , m_asideWordTemplate(!keepWordTemplate)
+    {
+        swapBlocks();
+    }
+    ~SetAsideBlocks() { swapBlocks(); }
+
+private:
+    void swapBlocks()
+    {
+        if (m_asideImages) {
+            m_imageA.swap(m_content.imageA);
+            m_imageB.swap(m_content.imageB);
+        }
+        if (m_asideWordTemplate)
+            m_word.swap(m_content.wordTemplate);
+    }
+
+    TemplateContent &m_content;
+    bool m_asideImages;
+    bool m_asideWordTemplate;
+    std::vector<std::uint8_t> m_imageA, m_imageB, m_word;
+};
+
+std::size_t pixelBytes(const SheetSide &side)
+{
+    return side.image ? side.image->pixels.size() : 0;
+}
+
+} // namespace
+
+std::size_t TemplateState::blockBytes() const
+{
+    return content.imageA.size() + content.imageB.size() + content.wordTemplate.size() + pixelBytes(sideA)
+           + pixelBytes(sideB);
+}
+
 TemplateState TemplateCommand::capture(const CStenvoDoc &doc) const
 {
     TemplateState state;
     state.withImages = changesImages();
-    // Copy everything but the image blocks, which most commands never touch.
-    auto &content = const_cast<TemplateContent &>(doc.content());
-    std::vector<std::uint8_t> imageA, imageB;
-    if (!state.withImages) {
-        imageA.swap(content.imageA);
-        imageB.swap(content.imageB);
+    state.withWordTemplate = changesWordTemplate();
+    {
+        // Copy everything but the blocks the command never touches.
+        auto &content = const_cast<TemplateContent &>(doc.content());
+        const SetAsideBlocks aside(content, state.withImages, state.withWordTemplate);
+        state.content = content;
     }
-    state.content = content;
-    if (!state.withImages) {
-        imageA.swap(content.imageA);
-        imageB.swap(content.imageB);
-    } else {
+    if (state.withImages) {
         state.sideA = doc.sheet(Side::A);
         state.sideB = doc.sheet(Side::B);
     }
@@ -53,18 +94,15 @@ TemplateState TemplateCommand::capture(const CStenvoDoc &doc) const
 
 void TemplateCommand::restore(CStenvoDoc &doc, const TemplateState &state, const TreeSelection &selection)
 {
-    TemplateContent &content = doc.content();
-    if (state.withImages) {
+    {
+        // The blocks the state does not hold stay as they are in the document.
+        TemplateContent &content = doc.content();
+        const SetAsideBlocks aside(content, state.withImages, state.withWordTemplate);
         content = state.content;
+    }
+    if (state.withImages) {
         doc.sheet(Side::A) = state.sideA;
         doc.sheet(Side::B) = state.sideB;
-    } else {
-        std::vector<std::uint8_t> imageA, imageB;
-        imageA.swap(content.imageA);
-        imageB.swap(content.imageB);
-        content = state.content;
-        content.imageA.swap(imageA);
-        content.imageB.swap(imageB);
     }
     doc.editorState() = state.editor;
     m_editor.restoreSelection(selection);

@@ -13,15 +13,20 @@ namespace stenvo {
 class TemplateEditor;
 
 // The parts of the document an editing command may change, kept before and after it
-// so that undo and redo put back exactly what was there. The side images are kept only
-// by commands that discard them.
+// so that undo and redo put back exactly what was there. The large byte blocks are kept
+// only by the commands that change them: the side images by those that discard them,
+// the attached Word template by those that replace or clear it.
 struct TemplateState
 {
-    TemplateContent content; // without the stored images unless `withImages`
+    TemplateContent content; // without the stored images and the Word template unless kept
     EditorState editor;
     bool withImages = false;
+    bool withWordTemplate = false;
     SheetSide sideA;
     SheetSide sideB;
+
+    // Bytes of the images and the Word template held here.
+    std::size_t blockBytes() const;
 };
 
 // Base of every command that changes the template. The first redo() runs apply() on
@@ -38,12 +43,16 @@ public:
 
     // The message of the first run when the command stopped early ("遇到不适当的参数。").
     const std::string &message() const { return m_message; }
+    // Bytes of images and Word templates this command keeps for undo and redo.
+    std::size_t keptBlockBytes() const { return m_before.blockBytes() + m_after.blockBytes(); }
 
 protected:
     // Changes the document and sets `selection` to the node that is selected afterwards.
     virtual void apply(CStenvoDoc &doc, TreeSelection &selection) = 0;
     // Commands that clear the stored images keep them for undo.
     virtual bool changesImages() const { return false; }
+    // Commands that attach or clear the Word template keep it for undo.
+    virtual bool changesWordTemplate() const { return false; }
     // Moves the selection to another node; its selection effects run after apply().
     void selectNode(TreeSelection &selection, const TreeSelection &node)
     {

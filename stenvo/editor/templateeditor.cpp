@@ -57,15 +57,27 @@ void TemplateEditor::startHistory()
     emit treeReset();
 }
 
+std::u16string TemplateEditor::titleName() const
+{
+    return m_doc.content().name.empty() ? u"无标题" : m_doc.content().name;
+}
+
+std::u16string TemplateEditor::documentName() const
+{
+    return m_filePath.empty() ? titleName() : m_filePath.filename().u16string();
+}
+
 void TemplateEditor::newDocument()
 {
     m_doc.newDocument();
+    m_filePath.clear();
     startHistory();
 }
 
 CStenvoDoc::OpenResult TemplateEditor::open(const std::filesystem::path &path)
 {
     const CStenvoDoc::OpenResult result = m_doc.open(path);
+    m_filePath = result.opened ? path : std::filesystem::path();
     if (result.imagesReady)
         m_doc.rebuildPointBoxes(m_doc.sideShown());
     startHistory();
@@ -77,6 +89,7 @@ bool TemplateEditor::save(const std::filesystem::path &path, std::string &error)
 {
     if (!m_doc.save(path, error))
         return false;
+    m_filePath = path;
     m_undoStack.setClean();
     return true;
 }
@@ -84,6 +97,7 @@ bool TemplateEditor::save(const std::filesystem::path &path, std::string &error)
 bool TemplateEditor::createNewTable(const NewTableFields &fields, const GreyImage &pictureA, const GreyImage *pictureB)
 {
     const bool ready = stenvo::createNewTable(m_doc, fields, pictureA, pictureB);
+    m_filePath.clear();
     if (ready)
         m_doc.rebuildPointBoxes(m_doc.sideShown());
     startHistory();
@@ -169,6 +183,19 @@ std::string TemplateEditor::generateNextOutputItem(const std::u16string &name, c
     return push(new GenerateNextOutputItem(*this, name, offsets));
 }
 
+std::string TemplateEditor::generateNext(GenerateKind kind, const std::u16string &name, const PointOffsets &offsets)
+{
+    switch (kind) {
+    case GenerateKind::Point:
+        return generateNextPoint(name, offsets);
+    case GenerateKind::RecItem:
+        return generateNextRecItem(offsets);
+    case GenerateKind::OutputItem:
+        return generateNextOutputItem(name, offsets);
+    }
+    return {};
+}
+
 std::string TemplateEditor::copyOutputItems(const PointOffsets &offsets, bool leadingNumber, int lastItem)
 {
     return push(new CopyOutputItems(*this, offsets, leadingNumber, lastItem));
@@ -190,6 +217,31 @@ void TemplateEditor::setTableProperties(const TableProperties &properties)
     m_settings.expandWidthPercent = properties.expandWidthPercent;
     m_settings.expandHeightPercent = properties.expandHeightPercent;
     push(new SetTableProperties(*this, properties));
+}
+
+TableProperties TemplateEditor::tableProperties() const
+{
+    const TemplateContent &c = m_doc.content();
+    TableProperties p;
+    p.name = c.name;
+    p.description = c.description;
+    p.matchType = c.matchType;
+    p.templateNumber = c.templateNumber;
+    p.wordTemplateName = c.wordTemplateName;
+    p.loginAddress = c.loginAddress;
+    p.editSideB = m_doc.editorState().editSideB;
+    p.abMarkMode = m_doc.editorState().abMarkMode;
+    p.expandWidthPercent = m_settings.expandWidthPercent;
+    p.expandHeightPercent = m_settings.expandHeightPercent;
+    return p;
+}
+
+void TemplateEditor::showSide(bool sideB)
+{
+    TableProperties p = tableProperties();
+    p.editSideB = sideB;
+    p.abMarkMode = sideB && p.abMarkMode;
+    setTableProperties(p);
 }
 
 void TemplateEditor::deleteTable()

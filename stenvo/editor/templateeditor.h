@@ -2,6 +2,7 @@
 
 #include "cstenvodoc.h"
 #include "editorsettings.h"
+#include "generateproposal.h"
 #include "newtable.h"
 #include "pointfactory.h"
 #include "selectioneffects.h"
@@ -57,6 +58,13 @@ public:
     // Used by undo and redo: moves the selection without any effect on the template.
     void restoreSelection(const TreeSelection &selection);
 
+    // The file the template was opened from or last saved to; empty for a new one.
+    const std::filesystem::path &filePath() const { return m_filePath; }
+    // The name the window title shows: the table name, or "无标题" without one.
+    std::u16string titleName() const;
+    // The name the save question shows: the file's name, else the title name.
+    std::u16string documentName() const;
+
     // File commands; each starts a new undo history.
     void newDocument();
     CStenvoDoc::OpenResult open(const std::filesystem::path &path);
@@ -79,12 +87,19 @@ public:
     std::string generateNextPoint(const std::u16string &value, const PointOffsets &offsets);
     std::string generateNextRecItem(const PointOffsets &offsets);
     std::string generateNextOutputItem(const std::u16string &name, const PointOffsets &offsets);
+    // One of the three above by kind; `name` is ignored for a recognition item.
+    std::string generateNext(GenerateKind kind, const std::u16string &name, const PointOffsets &offsets);
     // Side A: copies the selected item and all after it; side B: adds the side-B points of
     // items selected .. `lastItem` to the block after them.
     std::string copyOutputItems(const PointOffsets &offsets, bool leadingNumber, int lastItem);
     // Places the selected point or the A/B mark in a box drawn on the side shown.
     bool placeBox(const PixelBox &box);
     void setTableProperties(const TableProperties &properties);
+    // The table properties as they are now.
+    TableProperties tableProperties() const;
+    // Shows side B (or side A) for editing, keeping every other property; the A/B mark
+    // mode stays on only while side B is shown.
+    void showSide(bool sideB);
     void deleteTable();
     void attachWordTemplate(const std::u16string &name, const std::vector<std::uint8_t> &bytes);
 
@@ -101,6 +116,7 @@ private:
     void startHistory();
 
     CStenvoDoc m_doc;
+    std::filesystem::path m_filePath;
     EditorSettings m_settings;
     QUndoStack m_undoStack;
     TreeSelection m_selection;

@@ -85,4 +85,27 @@ PixelBox rubberBandBox(int x1, int y1, int x2, int y2, int defaultWidth, int def
     return b;
 }
 
+TrackerDrag::TrackerDrag(const std::optional<PixelBox> &tracker, int pressX, int pressY, int handleSize)
+    : m_pressX(pressX)
+    , m_pressY(pressY)
+{
+    if (tracker)
+        m_hit = hitTestTracker(*tracker, pressX, pressY, handleSize);
+    m_start = m_hit == TrackerHit::Outside ? PixelBox{pressY, pressY, pressX, pressX} : *tracker;
+}
+
+PixelBox TrackerDrag::boxAt(int x, int y) const
+{
+    if (m_hit == TrackerHit::Outside)
+        return PixelBox{std::min(m_pressY, y), std::max(m_pressY, y), std::min(m_pressX, x), std::max(m_pressX, x)};
+    return dragTracker(m_start, m_hit, x - m_pressX, y - m_pressY);
+}
+
+PixelBox TrackerDrag::releasedAt(int x, int y, int defaultWidth, int defaultHeight) const
+{
+    if (m_hit == TrackerHit::Outside)
+        return rubberBandBox(m_pressX, m_pressY, x, y, defaultWidth, defaultHeight);
+    return boxAt(x, y);
+}
+
 } // namespace stenvo

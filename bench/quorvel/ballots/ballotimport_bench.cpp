@@ -1,13 +1,9 @@
 #include "ballots/ballotimport.h"
 #include "ballots/ballotstore.h"
 #include "core/progress.h"
-#include "database/connectionsettings.h"
-#include "database/database.h"
-#include "database/schema/schemacreator.h"
+#include "benchdatabase.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +15,7 @@ constexpr int kLines = 100000;
 constexpr int kPositions = 100;
 
 // A scanner file: category first, then 100 marks with "#" blanks, groups separated by "$".
-QString writeBallotFile(const QTemporaryDir &dir)
+QString writeBallotFile(const QString &path)
 {
     QByteArray text;
     text.reserve(kLines * (kPositions + 16));
@@ -33,63 +29,43 @@ QString writeBallotFile(const QTemporaryDir &dir)
         }
         text += "\r\n";
     }
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("ballots.txt"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(text);
     return path;
 }
 
-// QUORVEL_BENCH_PG names a server database to run on instead of a SQLite file.
-std::unique_ptr<Database> openDatabase(const QTemporaryDir &dir, QString *error)
+// Reading and storing a 100,000-line ballot file into an empty sheet, on each engine.
+void BM_ImportBallotFile100000(benchmark::State &state, DbEngine engine)
 {
-    const QByteArray server = qgetenv("QUORVEL_BENCH_PG");
-    std::unique_ptr<Database> db;
-    if (!server.isEmpty()) {
-        db = Database::open(ConnectionSettings::fromConnInfo(QString::fromLocal8Bit(server)), error);
-    } else {
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-        QFile(file).open(QIODevice::WriteOnly);
-        db = Database::open(ConnectionSettings::sqlite(file), error);
-    }
-    if (db && !db->tableExists(QStringLiteral("tb_CPInput")))
-        createSchema(*db);
-    return db;
-}
-
-// Reading and storing a 100,000-line ballot file into an empty sheet.
-void BM_ImportBallotFile100000(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QString path = writeBallotFile(dir);
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    Database &db = data.db();
+    const QString path = writeBallotFile(data.filePath(QStringLiteral("ballots.txt")));
     const int cpid = int(
-        db->insert(QStringLiteral("tb_cp"), {QStringLiteral("cpmc")}, {QStringLiteral("基准")}, QStringLiteral("id")));
-    const int cpbyid = int(db->insert(QStringLiteral("tb_cpby"), {QStringLiteral("cpid"), QStringLiteral("mNum")},
-                                      {cpid, 5}, QStringLiteral("cpbyid")));
-    BallotStore store(*db, cpid, cpbyid);
+        db.insert(QStringLiteral("tb_cp"), {QStringLiteral("cpmc")}, {QStringLiteral("基准")}, QStringLiteral("id")));
+    const int cpbyid = int(db.insert(QStringLiteral("tb_cpby"), {QStringLiteral("cpid"), QStringLiteral("mNum")},
+                                     {cpid, 5}, QStringLiteral("cpbyid")));
+    BallotStore store(db, cpid, cpbyid);
     BallotImportOptions options;
     options.category = BallotImportOptions::FromFile;
     options.categoryColumn = true;
     NullProgress progress;
     for (auto _ : state) {
         state.PauseTiming();
-        db->execute(QStringLiteral("delete from tb_CPInput where CPBYID=?"), {cpbyid});
+        db.execute(QStringLiteral("delete from tb_CPInput where CPBYID=?"), {cpbyid});
         state.ResumeTiming();
-        const BallotImport::Result result = BallotImport::importFile(*db, store, path, options, kPositions, progress);
+        const BallotImport::Result result = BallotImport::importFile(db, store, path, options, kPositions, progress);
         if (!result.outcome.ok || result.stored != kLines)
             state.SkipWithError("import failed");
     }
-    db->execute(QStringLiteral("delete from tb_CPInput where CPID=?"), {cpid});
-    db->execute(QStringLiteral("delete from tb_cpby where cpid=?"), {cpid});
-    db->execute(QStringLiteral("delete from tb_cp where id=?"), {cpid});
     state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_ImportBallotFile100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_ImportBallotFile100000, sqlite, DbEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ImportBallotFile100000, postgres, DbEngine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -1,13 +1,10 @@
 #include "core/pinyin.h"
+#include "benchdatabase.h"
 #include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "cadres/cadrelist.h"
 #include "cadres/personsearch.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QDate>
 
 #include <benchmark/benchmark.h>
 
@@ -21,20 +18,14 @@ namespace {
 // names; the first `placed` of them are placed in unit 1.
 struct CadreDatabase
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
+    bench::BenchDatabase data;
+    Database *db = nullptr;
 
     CadreDatabase(int persons, int placed)
     {
-        QString error;
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("cvkh.db"));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly); // an empty file is an empty database
-        file.close();
-        db = Database::open(ConnectionSettings::sqlite(path), &error);
-        if (!db)
-            qFatal("cannot open the benchmark database: %s", qPrintable(error));
-        createSchema(*db);
+        if (!data.ok())
+            qFatal("cannot open the benchmark database: %s", qPrintable(data.error()));
+        db = &data.db();
         const QString surnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗");
         const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华建国");
         Transaction tx(*db);

@@ -1,11 +1,7 @@
 #include "core/pinyin.h"
 #include "database/database.h"
 #include "database/helpers/confstore.h"
-#include "database/schema/schemacreator.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include "benchdatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,11 +53,10 @@ BENCHMARK(BM_PinyinInitialsName);
 
 void BM_ConfSetGetRoundTrip(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-    QString error;
-    createEmptyTemplateFile(path, &error);
-    auto db = Database::open(ConnectionSettings::sqlite(path), &error);
+    bench::BenchDatabase data;
+    if (!data.usableFor(state))
+        return;
+    Database *db = &data.db();
     int i = 0;
     for (auto _ : state) {
         const QString value = QString::number(++i);

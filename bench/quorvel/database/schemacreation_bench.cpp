@@ -1,10 +1,9 @@
+#include "benchdatabase.h"
 #include "database/database.h"
 #include "database/schema/schemacreator.h"
 #include "database/upgrade/schemaupgrade.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -28,16 +27,10 @@ BENCHMARK(BM_CreateEmptyTemplateFile)->Unit(benchmark::kMillisecond);
 // A start-up on a current database: the version check that finds nothing to do.
 static void BM_UpgradeCheckOnCurrentDatabase(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(u"cvkh.db"_s);
-    QString error;
-    createEmptyTemplateFile(path, &error);
-    auto db = Database::open(ConnectionSettings::sqlite(path), &error);
-    if (!db) {
-        state.SkipWithError(qPrintable(error));
+    bench::BenchDatabase data;
+    if (!data.usableFor(state))
         return;
-    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(runSchemaUpgrade(*db).versionAfter);
+        benchmark::DoNotOptimize(runSchemaUpgrade(data.db()).versionAfter);
 }
 BENCHMARK(BM_UpgradeCheckOnCurrentDatabase)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,6 @@
-#include "database/connectionsettings.h"
-#include "database/database.h"
-#include "database/schema/schemacreator.h"
+#include "benchdatabase.h"
 #include "evaluation/eventsave.h"
 #include "evaluation/sheetassignment.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -13,31 +8,14 @@ using namespace quorvel;
 
 namespace {
 
-std::unique_ptr<Database> openDatabase(const QTemporaryDir &dir, QString *error)
-{
-    const QByteArray server = qgetenv("QUORVEL_BENCH_PG");
-    if (!server.isEmpty()) {
-        auto db = Database::open(ConnectionSettings::fromConnInfo(QString::fromLocal8Bit(server)), error);
-        if (db && !db->tableExists(QStringLiteral("tb_cp")))
-            createSchema(*db);
-        return db;
-    }
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-    createEmptyTemplateFile(file, error);
-    return Database::open(ConnectionSettings::sqlite(file), error);
-}
-
 // Saves an event whose list of state.range(0) evaluatees changed: every sheet and six result
-// rows per evaluatee are rebuilt. QUORVEL_BENCH_PG names an empty server database to run it there.
-void BM_SaveChangedEvaluateeList(benchmark::State &state)
+// rows per evaluatee are rebuilt; on each engine.
+void BM_SaveChangedEvaluateeList(benchmark::State &state, DbEngine engine)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    Database *db = &data.db();
     db->execute(QStringLiteral("insert into tb_cpb (name, khmethod, mNum, isold) values ('基准表', 1, 10, ?)"),
                 {false});
     const int count = int(state.range(0));
@@ -56,6 +34,16 @@ void BM_SaveChangedEvaluateeList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SaveChangedEvaluateeList)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_SaveChangedEvaluateeList, sqlite, DbEngine::Sqlite)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_SaveChangedEvaluateeList, postgres, DbEngine::Postgres)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

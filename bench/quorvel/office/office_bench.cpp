@@ -1,11 +1,13 @@
 // Spreadsheet export and import of a 100,000-row grid (.xlsx, and .xls as older programs write it).
 #include "core/office/gridexporter.h"
+#include "core/office/sheetjsonwriter.h"
 #include "core/office/spreadsheetreader.h"
 #include "testxls.h"
 #include "testzip.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QIODevice>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -202,6 +204,61 @@ void readXlsxLongRow(benchmark::State &state)
     state.counters["xmlBytes"] = static_cast<double>(sheet.size());
 }
 BENCHMARK(readXlsxLongRow)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A device that counts what is written to it and keeps nothing.
+class CountingDevice : public QIODevice
+{
+public:
+    CountingDevice() { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        written += size;
+        return size;
+    }
+};
+
+// sheet-dump of 600 cells that share one 1 MB string: about 630 MB of JSON, read and
+// written as it goes.
+void dumpSharedStrings(benchmark::State &state)
+{
+    const QByteArray text(1'000'000, 'w');
+    const QByteArray strings =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" + text + "</t></si></sst>";
+    QByteArray sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    for (int row = 1; row <= 200; ++row) {
+        sheet += "<row r=\"" + QByteArray::number(row) + "\">";
+        for (int column = 0; column < 3; ++column)
+            sheet += "<c t=\"s\"><v>0</v></c>";
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    const QByteArray workbook =
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="s" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.xlsx"));
+    writeFile(path, makeZip({{QStringLiteral("xl/workbook.xml"), workbook},
+                             {QStringLiteral("xl/_rels/workbook.xml.rels"), rels},
+                             {QStringLiteral("xl/sharedStrings.xml"), strings},
+                             {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}));
+    qint64 written = 0;
+    for (auto _ : state) {
+        SpreadsheetReader reader;
+        CountingDevice out;
+        if (!reader.open(path, 200, 60) || !writeSheetJson(reader, 200, 60, out)) {
+            state.SkipWithError("the sheet was not dumped");
+            break;
+        }
+        written = out.written;
+    }
+    state.counters["outputBytes"] = static_cast<double>(written);
+}
+BENCHMARK(dumpSharedStrings)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

@@ -1,17 +1,14 @@
 #include "core/office/griddescription.h"
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
-#include "database/connectionsettings.h"
-#include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "questionnaire/answerimport.h"
 #include "questionnaire/answerresults.h"
 #include "questionnaire/questionnaire.h"
 #include "questionnaire/questionnairedraft.h"
 
-#include <QDir>
+#include "benchdatabase.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +29,7 @@ QString answer(int sheet, int question)
     return pick % 4 == 0 ? QString(first) + QChar(char16_t(u'A' + (pick + 1) % 5)) : QString(first);
 }
 
-QString writeText(const QTemporaryDir &dir)
+QString writeText(const QString &path)
 {
     QByteArray text;
     for (int sheet = 0; sheet < kSheets; ++sheet) {
@@ -41,14 +38,13 @@ QString writeText(const QTemporaryDir &dir)
             fields << answer(sheet, q);
         text += fields.join(u'$').toUtf8() + "\r\n";
     }
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("answers.txt"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(text);
     return path;
 }
 
-QString writeSheet(const QTemporaryDir &dir)
+QString writeSheet(const QString &path)
 {
     GridDescription grid;
     for (int q = 0; q < kQuestions; ++q)
@@ -59,26 +55,8 @@ QString writeSheet(const QTemporaryDir &dir)
             cells << answer(sheet, q);
         grid.rows << cells;
     }
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("answers.xlsx"));
     GridExporter().write(grid, path);
     return path;
-}
-
-// QUORVEL_BENCH_PG names a server database to run on instead of a SQLite file.
-std::unique_ptr<Database> openDatabase(const QTemporaryDir &dir, QString *error)
-{
-    const QByteArray server = qgetenv("QUORVEL_BENCH_PG");
-    std::unique_ptr<Database> db;
-    if (!server.isEmpty()) {
-        db = Database::open(ConnectionSettings::fromConnInfo(QString::fromLocal8Bit(server)), error);
-    } else {
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-        QFile(file).open(QIODevice::WriteOnly);
-        db = Database::open(ConnectionSettings::sqlite(file), error);
-    }
-    if (db && !db->tableExists(QStringLiteral("tb_wjdc")))
-        createSchema(*db);
-    return db;
 }
 
 int addQuestionnaire(Database &db)
@@ -95,16 +73,14 @@ int addQuestionnaire(Database &db)
     return id;
 }
 
-void importBenchmark(benchmark::State &state, bool spreadsheet)
+void importBenchmark(benchmark::State &state, DbEngine engine, bool spreadsheet)
 {
-    QTemporaryDir dir;
-    const QString file = spreadsheet ? writeSheet(dir) : writeText(dir);
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    const QString file = spreadsheet ? writeSheet(data.filePath(QStringLiteral("answers.xlsx")))
+                                     : writeText(data.filePath(QStringLiteral("answers.txt")));
+    Database *db = &data.db();
     const int wjid = addQuestionnaire(*db);
     NullProgress progress;
     for (auto _ : state) {
@@ -115,33 +91,27 @@ void importBenchmark(benchmark::State &state, bool spreadsheet)
         if (!result.outcome.ok)
             state.SkipWithError(result.outcome.message.toStdString().c_str());
     }
-    deleteQuestionnaire(*db, wjid);
     state.SetItemsProcessed(state.iterations() * kSheets * kQuestions);
 }
 
-void BM_ImportText3000x100(benchmark::State &state)
+void BM_ImportText3000x100(benchmark::State &state, DbEngine engine)
 {
-    importBenchmark(state, false);
+    importBenchmark(state, engine, false);
 }
-BENCHMARK(BM_ImportText3000x100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ImportXlsx3000x100(benchmark::State &state)
+void BM_ImportXlsx3000x100(benchmark::State &state, DbEngine engine)
 {
-    importBenchmark(state, true);
+    importBenchmark(state, engine, true);
 }
-BENCHMARK(BM_ImportXlsx3000x100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Statistics of 3000 × 100 answers, without a filter (range 0) and with half the sheets (1).
-void BM_Statistics3000x100(benchmark::State &state)
+void BM_Statistics3000x100(benchmark::State &state, DbEngine engine)
 {
-    QTemporaryDir dir;
-    const QString file = writeText(dir);
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    const QString file = writeText(data.filePath(QStringLiteral("answers.txt")));
+    Database *db = &data.db();
     const int wjid = addQuestionnaire(*db);
     NullProgress progress;
     const AnswerImport::Result imported = AnswerImport::run(*db, {wjid, file, QString(), {}}, progress);
@@ -154,8 +124,21 @@ void BM_Statistics3000x100(benchmark::State &state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(answerStatistics(*db, wjid, filter, progress));
-    deleteQuestionnaire(*db, wjid);
 }
-BENCHMARK(BM_Statistics3000x100)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_ImportText3000x100, sqlite, DbEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ImportText3000x100, postgres, DbEngine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ImportXlsx3000x100, sqlite, DbEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ImportXlsx3000x100, postgres, DbEngine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Statistics3000x100, sqlite, DbEngine::Sqlite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Statistics3000x100, postgres, DbEngine::Postgres)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

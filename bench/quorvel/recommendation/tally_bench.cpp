@@ -1,12 +1,7 @@
+#include "benchdatabase.h"
 #include "core/progress.h"
-#include "database/connectionsettings.h"
-#include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "recommendation/tally.h"
 #include "recommendation/tjevent.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +10,6 @@
 using namespace quorvel;
 
 namespace {
-
-std::unique_ptr<Database> openDatabase(const QTemporaryDir &dir, QString *error)
-{
-    const QByteArray server = qgetenv("QUORVEL_BENCH_PG");
-    if (!server.isEmpty()) {
-        auto db = Database::open(ConnectionSettings::fromConnInfo(QString::fromLocal8Bit(server)), error);
-        if (db && !db->tableExists(QStringLiteral("tb_cp")))
-            createSchema(*db);
-        return db;
-    }
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-    createEmptyTemplateFile(file, error);
-    return Database::open(ConnectionSettings::sqlite(file), error);
-}
 
 // An event of 10 posts with 5 seats each (50 lines), two rater categories, `ballots` ballots
 // whose lines name one of `candidates` persons at random.
@@ -66,25 +47,22 @@ int storeEvent(Database &db, int ballots, int candidates)
     return event.id;
 }
 
-// "生成统计" over state.range(0) ballots of 50 lines naming 200 candidates. QUORVEL_BENCH_PG names
-// an empty server database to run it there.
-void BM_Tally(benchmark::State &state)
+// "生成统计" over state.range(0) ballots of 50 lines naming 200 candidates, on each engine.
+void BM_Tally(benchmark::State &state, DbEngine engine)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
-    const int eventId = storeEvent(*db, int(state.range(0)), 200);
+    const int eventId = storeEvent(data.db(), int(state.range(0)), 200);
     NullProgress progress;
     int rows = 0;
     for (auto _ : state)
-        rows = runTally(*db, eventId, progress);
-    state.counters[QStringLiteral("rows").toStdString()] = rows;
+        rows = runTally(data.db(), eventId, progress);
+    state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * state.range(0) * 50);
 }
-BENCHMARK(BM_Tally)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_Tally, sqlite, DbEngine::Sqlite)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_Tally, postgres, DbEngine::Postgres)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,16 +1,13 @@
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
-#include "database/connectionsettings.h"
+#include "benchdatabase.h"
 #include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "evaluation/eventsave.h"
 #include "evaluation/sheetassignment.h"
 #include "results/report/evaluationreport.h"
 #include "results/resultgrids.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,16 +20,15 @@ namespace {
 // indicators, its six result rows per evaluatee filled with counts and scores.
 struct BenchEvent
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
+    bench::BenchDatabase data;
+    Database *db = nullptr;
     int eventId = 0;
 
     BenchEvent(int evaluatees, int indicators)
     {
-        QString error;
-        const QString file = QDir(dir.path()).filePath(u"bench.db"_s);
-        createEmptyTemplateFile(file, &error);
-        db = Database::open(ConnectionSettings::sqlite(file), &error);
+        if (!data.ok())
+            qFatal("cannot open the benchmark database: %s", qPrintable(data.error()));
+        db = &data.db();
         const int form =
             int(db->insert(u"tb_cpb"_s,
                            {u"name"_s, u"khmethod"_s, u"mNum"_s, u"isold"_s, u"tbrlb1"_s, u"tbrlb2"_s, u"tbrlb3"_s,
@@ -75,7 +71,7 @@ void BM_VoteSummaryExport(benchmark::State &state)
 {
     BenchEvent event(int(state.range(0)), 30);
     const ResultContext context = *loadResultContext(*event.db, event.eventId);
-    const QString path = QDir(event.dir.path()).filePath(u"votes.xlsx"_s);
+    const QString path = event.data.filePath(u"votes.xlsx"_s);
     for (auto _ : state) {
         const ResultGrid grid = buildVoteSummary(*event.db, context, 0);
         GridExporter exporter;
@@ -88,7 +84,7 @@ BENCHMARK(BM_VoteSummaryExport)->Arg(200)->Unit(benchmark::kMillisecond);
 void BM_Report(benchmark::State &state)
 {
     BenchEvent event(int(state.range(0)), 30);
-    const QString path = QDir(event.dir.path()).filePath(u"report.pdf"_s);
+    const QString path = event.data.filePath(u"report.pdf"_s);
     NullProgress progress;
     // The first report builds the single-person rows; the timed ones find them there.
     writeEvaluationReport(*event.db, event.eventId, path, progress);

@@ -1,14 +1,10 @@
+#include "benchdatabase.h"
 #include "core/progress.h"
-#include "database/connectionsettings.h"
-#include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "evaluation/eventsave.h"
 #include "evaluation/sheetassignment.h"
 #include "statistics/statisticsrun.h"
 
-#include <QDir>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,20 +18,6 @@ constexpr int kSheets = 20;
 constexpr int kPerSheet = 5;
 constexpr int kIndicators = 20;
 constexpr int kBallots = 100000;
-
-std::unique_ptr<Database> openDatabase(const QTemporaryDir &dir, QString *error)
-{
-    const QByteArray server = qgetenv("QUORVEL_BENCH_PG");
-    if (!server.isEmpty()) {
-        auto db = Database::open(ConnectionSettings::fromConnInfo(QString::fromLocal8Bit(server)), error);
-        if (db && !db->tableExists(QStringLiteral("tb_cp")))
-            createSchema(*db);
-        return db;
-    }
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-    createEmptyTemplateFile(file, error);
-    return Database::open(ConnectionSettings::sqlite(file), error);
-}
 
 // An event of 20 sheets × 5 evaluatees on a form of 20 indicators; returns its id.
 int addEvent(Database &db)
@@ -95,16 +77,13 @@ void addBallots(Database &db, int eventId)
 }
 
 // The statistics run over 100,000 ballots × 100 mark positions (20 sheets × 5 evaluatees × 20
-// indicators). QUORVEL_BENCH_PG names a server database to run it there.
-void BM_StatisticsRun(benchmark::State &state)
+// indicators), on each engine.
+void BM_StatisticsRun(benchmark::State &state, DbEngine engine)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    Database *db = &data.db();
     const int eventId = addEvent(*db);
     addBallots(*db, eventId);
     NullProgress progress;
@@ -115,6 +94,8 @@ void BM_StatisticsRun(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kBallots);
 }
-BENCHMARK(BM_StatisticsRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_StatisticsRun, sqlite, DbEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_StatisticsRun, postgres, DbEngine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,14 +1,11 @@
 #include "core/progress.h"
-#include "database/connectionsettings.h"
+#include "benchdatabase.h"
 #include "database/database.h"
-#include "database/schema/schemacreator.h"
 #include "inspection/inspectionexport.h"
 #include "transfer/filebackup.h"
 #include "transfer/inspectionimport.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,17 +15,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<Database> newDatabase(const QString &file, QString *error)
-{
-    QFile(file).open(QIODevice::WriteOnly);
-    auto db = Database::open(ConnectionSettings::sqlite(file), error);
-    if (db)
-        createSchema(*db);
-    return db;
-}
-
-// Five inspections, each with one evaluation of `evaluatees` persons: six result rows per person
-// and one ballot per ten persons.
+// Five inspections, each with one evaluation of `evaluatees` persons: the evaluatee list, six
+// result rows per person naming its row, and one ballot per ten persons.
 void fill(Database &db, int evaluatees)
 {
     Transaction tx(db);
@@ -39,10 +27,13 @@ void fill(Database &db, int evaluatees)
                                        {u"测评"_s, inspection, form, 1}, u"id"_s);
         const qint64 sheet = db.insert(u"tb_cpby"_s, {u"cpid"_s}, {event}, u"cpbyid"_s);
         for (int p = 0; p < evaluatees; ++p) {
-            const qint64 person = db.insert(u"tb_khDetail"_s, {u"khID"_s, u"dxName"_s, u"ord"_s},
-                                            {inspection, u"对象%1"_s.arg(p), p + 1}, u"id"_s);
+            db.insert(u"tb_khDetail"_s, {u"khID"_s, u"dxName"_s, u"ord"_s}, {inspection, u"对象%1"_s.arg(p), p + 1},
+                      u"id"_s);
+            const qint64 evaluatee = db.insert(u"tb_cpdx"_s, {u"cpid"_s, u"dxname"_s, u"ord"_s, u"pageNo"_s},
+                                               {event, u"对象%1"_s.arg(p), p + 1, 1}, u"id"_s);
             for (int tbr = 0; tbr <= 5; ++tbr)
-                db.execute(u"insert into tb_CPS (CPID, DXID, tbr) values (?, ?, ?)"_s, {event, person, tbr});
+                db.execute(u"insert into tb_CPS (CPID, DXID, tbr, ord) values (?, ?, ?, ?)"_s,
+                           {event, evaluatee, tbr, p + 1});
             if (p % 10 == 0)
                 db.execute(u"insert into tb_CPInput (CPID, CPBYID, abcd) values (?, ?, 'ABCD')"_s, {event, sheet});
         }
@@ -54,23 +45,19 @@ void fill(Database &db, int evaluatees)
 // database, once per iteration (each import adds them again under new keys).
 void BM_ImportInspections(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto source = newDatabase(dir.filePath(u"source.db"_s), &error);
-    auto target = source ? newDatabase(dir.filePath(u"target.db"_s), &error) : nullptr;
-    if (!target) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase source;
+    bench::BenchDatabase target;
+    if (!source.usableFor(state) || !target.usableFor(state))
         return;
-    }
-    fill(*source, int(state.range(0)));
+    fill(source.db(), int(state.range(0)));
     NullProgress none;
-    const QString exported = dir.filePath(u"export.db"_s);
-    if (!exportInspections(*source, {1, 2, 3, 4, 5}, exported, dir.filePath(u"khOut.db"_s), none).ok) {
+    const QString exported = source.filePath(u"export.db"_s);
+    if (!exportInspections(source.db(), {1, 2, 3, 4, 5}, exported, source.filePath(u"khOut.db"_s), none).ok) {
         state.SkipWithError("export failed");
         return;
     }
     for (auto _ : state) {
-        if (!importInspections(*target, exported, dir.filePath(u"khIn.db"_s), none).outcome.ok)
+        if (!importInspections(target.db(), exported, target.filePath(u"khIn.db"_s), none).outcome.ok)
             state.SkipWithError("import failed");
     }
     state.SetItemsProcessed(state.iterations() * 5 * state.range(0) * 7);
@@ -80,19 +67,15 @@ BENCHMARK(BM_ImportInspections)->Arg(100)->Arg(1000)->Unit(benchmark::kMilliseco
 // A consistent copy of a database of five inspections with state.range(0) evaluatees each.
 void BM_BackupDatabaseFile(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    QString error;
-    auto db = newDatabase(dir.filePath(u"cvkh.db"_s), &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data;
+    if (!data.usableFor(state))
         return;
-    }
-    fill(*db, int(state.range(0)));
+    fill(data.db(), int(state.range(0)));
     for (auto _ : state) {
-        if (!backupDatabaseFile(*db, dir.filePath(u"backup.khbak"_s)).ok)
+        if (!backupDatabaseFile(data.db(), data.filePath(u"backup.khbak"_s)).ok)
             state.SkipWithError("backup failed");
     }
-    state.SetBytesProcessed(state.iterations() * QFile(dir.filePath(u"cvkh.db"_s)).size());
+    state.SetBytesProcessed(state.iterations() * QFile(data.settings().filePath).size());
 }
 BENCHMARK(BM_BackupDatabaseFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

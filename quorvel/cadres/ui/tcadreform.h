@@ -1,9 +1,10 @@
 #pragma once
 
+#include "cadrelistpane.h"
+#include "cadrepersonpage.h"
 #include "cadres/cadresaverules.h"
 
 #include <QDialog>
-#include <QMap>
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,6 @@ class QWidget;
 
 namespace quorvel {
 
-class RecordTableModel;
 class TDataM;
 
 /// The cadre window "干部信息管理": one person's page "基本信息" with the photo, and in list mode
@@ -44,16 +44,16 @@ public:
     bool isChanged() const;
     int currentCadreId() const { return m_cadreId; }
 
-    QLineEdit *edit(const QString &column) const { return m_edits.value(column); }
-    QComboBox *combo(const QString &column) const { return m_combos.value(column); }
-    QLineEdit *acquiredTimeEdit() const { return m_zyzcTime; }
-    QLabel *ageLabel() const { return m_age; }
+    QLineEdit *edit(const QString &column) const { return m_page->edit(column); }
+    QComboBox *combo(const QString &column) const { return m_page->combo(column); }
+    QLineEdit *acquiredTimeEdit() const { return m_page->acquiredTimeEdit(); }
+    QLabel *ageLabel() const { return m_page->ageLabel(); }
     QCheckBox *allowEditBox() const { return m_allowEdit; }
     QPushButton *saveButton() const { return m_saveButton; }
-    QTableView *list() const { return m_list; }
-    QLineEdit *searchEdit() const { return m_search; }
-    QComboBox *stateFilter() const { return m_state; }
-    QWidget *basicPage() const { return m_basicPage; }
+    QTableView *list() const { return m_left->list(); }
+    QLineEdit *searchEdit() const { return m_left->search(); }
+    QComboBox *stateFilter() const { return m_left->state(); }
+    QWidget *basicPage() const { return m_page; }
 
 public slots:
     void addPerson();
@@ -71,10 +71,8 @@ protected:
 
 private:
     void showSavedInList();
-    static void showCodeValue(QComboBox *combo, const QString &value);
     enum class Mode { List, Person, New };
     void start(Mode mode);
-    void buildPage();
     void loadPerson(int cadreId);
     void clearPerson();
     void updateAge();
@@ -91,21 +89,10 @@ private:
     int m_lastSavedId = 0;
     bool m_switching = false;
     CadreFields m_loaded;
-    QByteArray m_photo;
 
-    QWidget *m_left;
-    QComboBox *m_state;
-    QLineEdit *m_search;
-    QTableView *m_list;
-    RecordTableModel *m_listModel;
-    QLabel *m_count;
+    CadreListPane *m_left;
     QTabWidget *m_tabs;
-    QWidget *m_basicPage;
-    QMap<QString, QLineEdit *> m_edits;
-    QMap<QString, QComboBox *> m_combos;
-    QLineEdit *m_zyzcTime = nullptr;
-    QLabel *m_age = nullptr;
-    QLabel *m_photoLabel = nullptr;
+    CadrePersonPage *m_page;
     QCheckBox *m_allowEdit;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_deleteButton = nullptr;

@@ -153,17 +153,21 @@ void SheetCells::finish()
 
 QString SheetCells::text(int row, int column) const
 {
+    return view(row, column).toString();
+}
+
+QStringView SheetCells::view(int row, int column) const
+{
     if (row < 1 || column < 1)
-        return QString();
+        return {};
     const auto key = std::make_pair(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
     auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const Cell &cell, const auto &k) {
         return cell.row != k.first ? cell.row < k.first : cell.column < k.second;
     });
     if (it == m_cells.end() || it->row != key.first || it->column != key.second)
-        return QString();
-    if (it->shared)
-        return m_sharedText.mid(it->offset, it->length);
-    return m_text.mid(it->offset, it->length);
+        return {};
+    const QString &source = it->shared ? m_sharedText : m_text;
+    return QStringView(source).mid(it->offset, it->length);
 }
 
 void SheetCells::clear()

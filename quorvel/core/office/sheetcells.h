@@ -43,6 +43,9 @@ public:
 
     // Text of cell (row, column), 1-based; empty outside what was stored.
     QString text(int row, int column) const;
+    // The same without a copy: valid until the cells change. Cells holding one shared
+    // string view the same characters.
+    QStringView view(int row, int column) const;
 
     void clear();
 

@@ -56,6 +56,8 @@ public:
     // Text of the cell at 1-based (row, column); empty for empty cells and
     // for cells outside the range kept.
     QString cellText(int row, int column) const { return m_cells.text(row, column); }
+    // The same without a copy, valid until the reader is closed or opened again.
+    QStringView cellView(int row, int column) const { return m_cells.view(row, column); }
 
     Error error() const { return m_error; }
 

@@ -403,6 +403,8 @@ bool XlsxSheetReader::readWorksheet(ZipEntryReader &zip, const QString &name, Sh
         }
         return true;
     });
+    // Rows are those of <sheetData>: drawing anchors of embedded objects have rows of their own.
+    stream.setContainer("sheetData");
     const bool streamed =
         zip.streamEntry(name, [&stream](const char *data, qint64 size) { return stream.feed(data, size); });
     if (!streamed || !stream.finish()) {

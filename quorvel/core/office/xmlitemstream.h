@@ -27,6 +27,12 @@ public:
     XmlItemStream(const char *itemName, const char *alternativeName,
                   std::function<bool(const pugi::xml_node &)> onItem);
 
+    // Items are taken only inside the first element of this local name (a
+    // worksheet's <sheetData>): elements of the item's name elsewhere in the
+    // part, such as the <xdr:row> of an embedded object's anchor, are not
+    // items. Everything after the container is skipped. Call before feeding.
+    void setContainer(const char *containerName) { m_containerName = containerName; }
+
     // Feeds the next chunk of the part; false when parsing failed or onItem stopped.
     bool feed(const char *data, qint64 size);
     // Parses what is left after the last chunk.
@@ -38,16 +44,31 @@ public:
     static constexpr qsizetype maxItemBytes = 16 * 1024 * 1024;
 
 private:
+    enum class Phase { Container, FirstItem, Items, Done };
+    enum class Search { Found, NotFound, Incomplete };
+    struct Tag
+    {
+        qsizetype start = 0;   // the '<'
+        qsizetype nameEnd = 0; // just after the qualified name
+        QByteArray qualified;  // "row" or "x:row"
+    };
+
+    Search findTag(const QByteArray &name, const QByteArray &alternative, qsizetype limit, Tag *tag);
+    bool enterContainer();
     bool findFirstItem();
     bool parseRun(qsizetype length);
+    bool keepWithinBound();
 
     QByteArray m_itemName;
     QByteArray m_alternativeName;
-    QByteArray m_closingTag; // "</row>" or "</x:row>", known once the first item is seen
+    QByteArray m_containerName;
+    QByteArray m_closingTag;   // "</row>" or "</x:row>", known once the first item is seen
+    QByteArray m_containerEnd; // "</sheetData>", known once the container is entered
     QByteArray m_buffer;
     qsizetype m_searched = 0; // bytes of m_buffer already searched for a closing tag
     std::function<bool(const pugi::xml_node &)> m_onItem;
-    bool m_started = false;
+    Phase m_phase = Phase::FirstItem;
+    bool m_phaseChosen = false;
     bool m_malformed = false;
     bool m_tooLarge = false;
 };

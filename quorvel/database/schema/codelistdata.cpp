@@ -41,11 +41,27 @@ void addNations(QList<ShippedCode> &codes)
     addFlat(codes, list, {{u"97", u"其他"}, {u"98", u"外国血统中国籍人士"}});
 }
 
+// A code with the codes under it, such as an education level and its outcomes.
+struct CodeGroup
+{
+    const char16_t *code;
+    const char16_t *shown;
+    std::initializer_list<std::pair<const char16_t *, const char16_t *>> children;
+};
+
+void addGroups(QList<ShippedCode> &codes, const QString &list, std::initializer_list<CodeGroup> groups)
+{
+    for (const CodeGroup &group : groups) {
+        addFlat(codes, list, {{group.code, group.shown}});
+        addChildren(codes, list, QString::fromUtf16(group.code), group.children);
+    }
+}
+
 void addEducation(QList<ShippedCode> &codes)
 {
-    const QString list = QString::fromUtf16(codelist::kEducation);
-    addFlat(codes, list, {{u"10", u"研究生教育"}});
-    addChildren(codes, list, u"10"_s,
+    addGroups(codes, QString::fromUtf16(codelist::kEducation),
+              {{u"10",
+                u"研究生教育",
                 {{u"11", u"博士研究生毕业"},
                  {u"12", u"博士研究生结业"},
                  {u"13", u"博士研究生肄业"},
@@ -54,15 +70,13 @@ void addEducation(QList<ShippedCode> &codes)
                  {u"16", u"硕士研究生肄业"},
                  {u"17", u"研究生班毕业"},
                  {u"18", u"研究生班结业"},
-                 {u"19", u"研究生班肄业"}});
-    addFlat(codes, list, {{u"20", u"大学本科教育"}});
-    addChildren(
-        codes, list, u"20"_s,
-        {{u"21", u"大学本科毕业"}, {u"22", u"大学本科结业"}, {u"23", u"大学本科肄业"}, {u"28", u"大学普通班毕业"}});
-    addFlat(codes, list, {{u"30", u"大学专科教育"}});
-    addChildren(codes, list, u"30"_s, {{u"31", u"大学专科毕业"}, {u"32", u"大学专科结业"}, {u"33", u"大学专科肄业"}});
-    addFlat(codes, list, {{u"40", u"中等职业教育"}});
-    addChildren(codes, list, u"40"_s,
+                 {u"19", u"研究生班肄业"}}},
+               {u"20",
+                u"大学本科教育",
+                {{u"21", u"大学本科毕业"}, {u"22", u"大学本科结业"}, {u"23", u"大学本科肄业"}, {u"28", u"大学普通班毕业"}}},
+               {u"30", u"大学专科教育", {{u"31", u"大学专科毕业"}, {u"32", u"大学专科结业"}, {u"33", u"大学专科肄业"}}},
+               {u"40",
+                u"中等职业教育",
                 {{u"41", u"中等专科毕业"},
                  {u"42", u"中等专科结业"},
                  {u"43", u"中等专科肄业"},
@@ -71,14 +85,11 @@ void addEducation(QList<ShippedCode> &codes)
                  {u"46", u"职业高中肄业"},
                  {u"47", u"技工学校毕业"},
                  {u"48", u"技工学校结业"},
-                 {u"49", u"技工学校肄业"}});
-    addFlat(codes, list, {{u"60", u"普通高级中学教育"}});
-    addChildren(codes, list, u"60"_s, {{u"61", u"普通高中毕业"}, {u"62", u"普通高中结业"}, {u"63", u"普通高中肄业"}});
-    addFlat(codes, list, {{u"70", u"初级中学教育"}});
-    addChildren(codes, list, u"70"_s, {{u"71", u"初中毕业"}, {u"73", u"初中肄业"}});
-    addFlat(codes, list, {{u"80", u"小学教育"}});
-    addChildren(codes, list, u"80"_s, {{u"81", u"小学毕业"}, {u"83", u"小学肄业"}});
-    addFlat(codes, list, {{u"90", u"其他"}});
+                 {u"49", u"技工学校肄业"}}},
+               {u"60", u"普通高级中学教育", {{u"61", u"普通高中毕业"}, {u"62", u"普通高中结业"}, {u"63", u"普通高中肄业"}}},
+               {u"70", u"初级中学教育", {{u"71", u"初中毕业"}, {u"73", u"初中肄业"}}},
+               {u"80", u"小学教育", {{u"81", u"小学毕业"}, {u"83", u"小学肄业"}}},
+               {u"90", u"其他", {}}});
 }
 
 void addDegrees(QList<ShippedCode> &codes)

@@ -8,6 +8,10 @@
 #include "guardedstatement.h"
 #include "upgradestep.h"
 
+#include <QSqlQuery>
+
+#include <optional>
+
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
@@ -83,11 +87,39 @@ QStringList addMissingIndexes(Database &db)
     return added;
 }
 
+// The stored version when it and the revisions of the indexes and code lists are all current,
+// read in one statement: a start on a current database does no schema work.
+std::optional<double> versionIfCurrent(const Database &db)
+{
+    double version = 0;
+    int indexRevision = 0;
+    int codeListRevision = 0;
+    QSqlQuery q = db.query(u"select ItemID, ItemV from tb_conf where GID=?"_s, {schemaversion::group()});
+    while (q.next()) {
+        const QString item = q.value(0).toString();
+        const QString value = q.value(1).toString().trimmed();
+        if (item == schemaversion::item())
+            version = value.toDouble();
+        else if (item == schemaversion::indexRevisionItem())
+            indexRevision = value.toInt();
+        else if (item == schemaversion::codeListRevisionItem())
+            codeListRevision = value.toInt();
+    }
+    if (version >= schemaversion::current() && indexRevision >= schemaversion::kIndexRevision
+        && codeListRevision >= kCodeListRevision)
+        return version;
+    return std::nullopt;
+}
+
 } // namespace
 
 SchemaUpgradeReport runSchemaUpgrade(Database &db)
 {
     SchemaUpgradeReport report;
+    if (const std::optional<double> version = versionIfCurrent(db)) {
+        report.versionBefore = report.versionAfter = *version;
+        return report;
+    }
     report.versionBefore = readSchemaVersion(db);
     report.versionAfter = report.versionBefore;
     if (report.versionBefore < schemaversion::current()) {

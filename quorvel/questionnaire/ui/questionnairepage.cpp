@@ -351,7 +351,8 @@ void QuestionnairePage::exportGrid()
         inform(exporter.errorString());
         return;
     }
-    inform(QStringLiteral("导出完成!"));
+    const QString note = GridExporter::suffixNote(chosen);
+    inform(note.isEmpty() ? QStringLiteral("导出完成!") : QStringLiteral("导出完成!\n") + note);
 }
 
 void QuestionnairePage::deleteQuestionnaire()
@@ -370,7 +371,13 @@ void QuestionnairePage::deleteAnswers()
         if (m_wjid <= 0 || !confirm(QStringLiteral("确认清空所有填涂数据？")))
             return;
         quorvel::deleteAnswers(m_db, m_wjid);
+        // The filter named sheets that are gone; sheets imported later were never tested
+        // against its conditions.
+        m_filter.reset();
+        m_actions.value(QStringLiteral("关闭筛选"))->setChecked(false);
         clearResults();
+        m_summary->clearMatching();
+        m_summary->refresh(m_wjid, matchingCount());
     });
 }
 

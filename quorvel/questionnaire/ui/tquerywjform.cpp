@@ -84,13 +84,18 @@ void TQueryWjForm::prepare(const Database &db, int wjid)
     }
     m_letters->clear();
     m_letters->addItems(optionLetters(optionColumnCount(db, wjid)));
-    const QString chosen = m_groups->currentText();
+    // The group the user chose stays chosen while the questionnaire has it; otherwise, and on
+    // the first showing, "所有分组". A blank group name is a group of its own, never a default.
+    const std::optional<QString> chosen = group();
     m_groups->clear();
     m_groups->addItem(kAllGroups);
-    for (const QString &group : answerGroups(db, wjid))
-        m_groups->addItem(group, group);
-    const int keep = m_groups->findText(chosen);
-    m_groups->setCurrentIndex(keep > 0 ? keep : 0);
+    int keep = 0;
+    for (const QString &name : answerGroups(db, wjid)) {
+        m_groups->addItem(name, name.isNull() ? QStringLiteral("") : name);
+        if (chosen && name == *chosen)
+            keep = m_groups->count() - 1;
+    }
+    m_groups->setCurrentIndex(keep);
 }
 
 void TQueryWjForm::addCondition()

@@ -143,26 +143,45 @@ void TWjdcSetForm::goNext()
         save();
         return;
     }
+    if (index == 0) {
+        m_draft.name = m_name->text();
+        if (const Outcome named = m_draft.checkName(); !named) {
+            inform(named.message);
+            return;
+        }
+    }
     if (index == 1) {
         m_draft.questionCount = m_questionCount->value();
         m_draft.defaultOptions = m_defaultOptions->value();
         m_draft.prepareRows();
         draftToGrid();
     }
-    if (index == 2)
-        gridToDraft();
+    if (index == 2) {
+        Outcome checked = gridToDraft();
+        if (checked)
+            checked = m_draft.checkRows();
+        if (!checked) {
+            inform(checked.message);
+            return;
+        }
+    }
     showPage(index + 1);
 }
 
-void TWjdcSetForm::gridToDraft()
+Outcome TWjdcSetForm::gridToDraft()
 {
+    Outcome first = Outcome::success();
     for (int row = 0; row < m_grid->rowCount() && row < int(m_draft.rows.size()); ++row) {
         auto text = [this, row](int column) {
             const QTableWidgetItem *item = m_grid->item(row, column);
             return item ? item->text() : QString();
         };
-        m_draft.rows[row] = {text(0), text(1).trimmed().toInt(), text(2).trimmed().toInt(), text(3)};
+        const Outcome read =
+            QuestionnaireDraft::readRow(row + 1, text(0), text(1), text(2), text(3), &m_draft.rows[row]);
+        if (!read && first)
+            first = read;
     }
+    return first;
 }
 
 void TWjdcSetForm::draftToGrid()

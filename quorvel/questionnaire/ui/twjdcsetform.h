@@ -48,7 +48,8 @@ private:
     void goBack();
     void goNext();
     void showPage(int index);
-    void gridToDraft();
+    /// Reads the grid into the draft; the first row with text in a number field is refused.
+    Outcome gridToDraft();
     void draftToGrid();
     void save();
 

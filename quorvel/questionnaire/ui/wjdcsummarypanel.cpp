@@ -63,6 +63,9 @@ WjdcSummaryPanel::WjdcSummaryPanel(Database &db, QWidget *parent)
 
 void WjdcSummaryPanel::refresh(int wjid, int matching)
 {
+    // The share is kept while a count is 0, but only for the questionnaire it was computed for.
+    if (wjid != m_wjid)
+        m_share->clear();
     m_wjid = wjid;
     const std::optional<Questionnaire> questionnaire = wjid > 0 ? readQuestionnaire(m_db, wjid) : std::nullopt;
     if (!questionnaire) {

@@ -1,7 +1,9 @@
 #include "tjbasicpage.h"
 
 #include "database/database.h"
+#include "core/ui/messages.h"
 #include "database/dberror.h"
+#include "database/ui/columnlimits.h"
 #include "pendingedit.h"
 
 #include <QCheckBox>
@@ -52,6 +54,7 @@ TjBasicPage::TjBasicPage(Database &db, QWidget *parent)
     , m_posts(new QTableWidget(0, 2, this))
     , m_allowEdit(new QCheckBox(u"允许修改"_s, this))
 {
+    confirm = [this](const QString &text) { return askOkCancel(this, text, u"提示"_s, false); };
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_date->setCalendarPopup(true);
     m_date->setMinimumDate(kNoDate);
@@ -70,6 +73,7 @@ TjBasicPage::TjBasicPage(Database &db, QWidget *parent)
     auto *categoryGrid = new QGridLayout(categories);
     for (int k = 0; k < 6; ++k) {
         m_categories[k] = new QLineEdit(categories);
+        m_categories[k]->setMaxLength(kTjNameLength);
         categoryGrid->addWidget(new QLabel(u"类别%1："_s.arg(k + 1), categories), k / 2, (k % 2) * 2);
         categoryGrid->addWidget(m_categories[k], k / 2, (k % 2) * 2 + 1);
     }
@@ -78,6 +82,7 @@ TjBasicPage::TjBasicPage(Database &db, QWidget *parent)
     m_posts->setHorizontalHeaderLabels({u"职务名称"_s, u"职数"_s});
     m_posts->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_posts->setColumnWidth(1, 80);
+    m_posts->setItemDelegateForColumn(0, new ColumnLengthDelegate(u"tb_tjzw"_s, u"zwmc"_s, m_posts));
     m_posts->setItemDelegateForColumn(1, new SeatDelegate(m_posts));
     m_posts->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto *postLayout = new QVBoxLayout(posts);
@@ -200,7 +205,18 @@ void TjBasicPage::save()
             {name ? name->text() : QString(), seats ? std::clamp(seats->data(Qt::EditRole).toInt(), 1, 999) : 1});
     }
     try {
-        saveTjEvent(m_db, event, grid);
+        // Posts that go (a renamed post is a new one) take their votes with them: ask first.
+        const PostChanges planned = event.id ? planPosts(m_db, event.id, grid) : PostChanges{};
+        if (planned.votesDeleted > 0
+            && !confirm(u"保存后以下职务将被删除（改名的职务按删除处理），所得的%1票一并删除：\n%2\n确认保存？"_s
+                            .arg(planned.votesDeleted)
+                            .arg(planned.removedWithVotes.join(u"\n"_s))))
+            return;
+        const Outcome saved = saveTjEvent(m_db, event, grid, planned.votesDeleted > 0);
+        if (!saved) {
+            emit message(saved.message);
+            return;
+        }
     } catch (const DbError &e) {
         emit message(e.message());
         return;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -38,6 +39,9 @@ public:
     QTableWidget *postGrid() const { return m_posts; }
     QCheckBox *allowEdit() const { return m_allowEdit; }
     QPushButton *button(const QString &caption) const;
+
+    /// Asks before a save deletes votes with their posts; tests replace it.
+    std::function<bool(const QString &)> confirm;
 
 public Q_SLOTS:
     void save();

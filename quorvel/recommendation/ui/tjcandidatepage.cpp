@@ -2,6 +2,7 @@
 
 #include "cadres/ui/tqueryform1.h"
 #include "database/dberror.h"
+#include "database/ui/columnlimits.h"
 #include "pendingedit.h"
 
 #include <QDialog>
@@ -33,6 +34,8 @@ TjCandidatePage::TjCandidatePage(Database &db, QWidget *parent)
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setColumnWidth(0, 120);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setItemDelegateForColumn(0, new ColumnLengthDelegate(u"tb_tjDx"_s, u"dxName"_s, m_grid));
+    m_grid->setItemDelegateForColumn(1, new ColumnLengthDelegate(u"tb_tjDx"_s, u"dxXrz"_s, m_grid));
 
     auto *buttons = new QHBoxLayout;
     const auto add = [this, buttons](const QString &caption, auto slot) {
@@ -78,6 +81,18 @@ void TjCandidatePage::reload()
     try {
         for (const Candidate &c : loadCandidates(m_db, m_eventId))
             appendRow(c);
+    } catch (const DbError &e) {
+        emit message(e.message());
+    }
+}
+
+void TjCandidatePage::appendAddedSince(const std::vector<Candidate> &before)
+{
+    try {
+        for (const Candidate &c : loadCandidates(m_db, m_eventId)) {
+            if (std::find(before.cbegin(), before.cend(), c) == before.cend())
+                appendRow(c);
+        }
     } catch (const DbError &e) {
         emit message(e.message());
     }
@@ -169,7 +184,11 @@ void TjCandidatePage::save()
 {
     commitPendingEdit(m_grid);
     try {
-        saveCandidates(m_db, m_eventId, gridCandidates());
+        const Outcome saved = saveCandidates(m_db, m_eventId, gridCandidates());
+        if (!saved) {
+            emit message(saved.message);
+            return;
+        }
     } catch (const DbError &e) {
         emit message(e.message());
         return;

@@ -25,6 +25,7 @@ public:
     TjCandidatePage(Database &db, QWidget *parent = nullptr);
 
     void setEvent(int eventId);
+    int eventId() const { return m_eventId; }
     QTableWidget *grid() const { return m_grid; }
     QPushButton *button(const QString &caption) const;
     std::vector<Candidate> gridCandidates() const;
@@ -32,6 +33,10 @@ public:
     /// Person-picker and paste-dialog runners; tests replace them.
     std::function<std::optional<QList<PickedPerson>>()> pickPersons;
     std::function<std::optional<QString>()> askPastedList;
+
+    /// Appends the stored candidates that `before` did not hold (names the quick input added),
+    /// keeping the grid's unsaved edits, so that the next "保存" keeps both.
+    void appendAddedSince(const std::vector<Candidate> &before);
 
 public Q_SLOTS:
     void reload();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "recommendation/ballot.h"
-#include "recommendation/tjevent.h"
+#include "recommendation/ballotsession.h"
 
 #include <QDialog>
 
@@ -9,8 +8,6 @@
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -19,6 +16,7 @@ class QTableWidget;
 namespace quorvel {
 
 class Database;
+class TjBallotPanel;
 class TPyTjForm;
 
 /// "全额定向民主推荐统计": ballot input. One ballot at a time, one line per seat of every post;
@@ -31,24 +29,14 @@ public:
     TMztjForm(Database &db, int eventId, QWidget *parent = nullptr);
     ~TMztjForm() override;
 
-    int eventId() const { return m_eventId; }
-    int loadedPage() const { return m_loaded; }
+    int eventId() const { return m_session.eventId(); }
+    int loadedPage() const { return m_session.loaded(); }
     int ballotTotal() const;
-    const std::vector<BallotLine> &lines() const { return m_lines; }
-    /// The names on the grid, one per line.
-    QStringList gridNames() const;
-    void setLineName(int line, const QString &name);
-    /// The selected rater category number (0 for none).
-    int selectedCategory() const;
-    void selectCategory(int category);
-
-    QTableWidget *ballotGrid() const { return m_grid; }
+    const std::vector<BallotLine> &lines() const { return m_session.lines(); }
+    /// The ballot on screen.
+    TjBallotPanel *ballot() const { return m_ballot; }
     QTableWidget *votedList() const { return m_voted; }
     QSpinBox *pageBox() const { return m_page; }
-    QCheckBox *ignoreBox() const { return m_ignore; }
-    QSpinBox *ignoreCount() const { return m_ignoreCount; }
-    QComboBox *categoryBox() const { return m_category; }
-    QLabel *heading() const { return m_heading; }
     QStatusBar *statusBar() const { return m_status; }
     TPyTjForm *quickInput() const { return m_quick; }
 
@@ -62,13 +50,6 @@ public:
     std::function<void(const QString &path)> openReport;
     /// Where "整理录入" writes its report.
     QString reportPath;
-
-    // What the quick-input window asks of the ballot.
-    /// Writes the name on the first empty line from the focused one and focuses the line after it.
-    void enterFromFocusedLine(const QString &name);
-    void skipLine();
-    /// "退回一格": clears the focused line, or the one above when it is empty.
-    void backOneLine();
 
 public Q_SLOTS:
     void nextPage();
@@ -89,27 +70,21 @@ protected:
 
 private:
     void open();
-    void loadPage(int page);
-    void saveLoaded();
-    void commitEdit();
-    void setTotal(int total);
+    void showBallot(const StoredBallot &ballot);
+    void moveTo(int page);
     int minVotes() const;
+    /// Runs a step; a refusal or a database error is shown and gives false.
     template<typename Action>
     bool guarded(Action action);
 
     Database &m_db;
-    int m_eventId;
-    TjEvent m_event;
-    std::vector<BallotLine> m_lines;
-    int m_loaded = 0;
+    BallotSession m_session;
     QSpinBox *m_page;
     QSpinBox *m_total;
     QTableWidget *m_voted;
     QCheckBox *m_ignore;
     QSpinBox *m_ignoreCount;
-    QComboBox *m_category;
-    QLabel *m_heading;
-    QTableWidget *m_grid;
+    TjBallotPanel *m_ballot;
     QPushButton *m_fillAll;
     QStatusBar *m_status;
     TPyTjForm *m_quick = nullptr;

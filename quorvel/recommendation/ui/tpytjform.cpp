@@ -2,7 +2,9 @@
 
 #include "core/ui/messages.h"
 #include "database/dberror.h"
+#include "database/ui/columnlimits.h"
 #include "recommendation/candidates.h"
+#include "tjballotpanel.h"
 #include "tmztjform.h"
 
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@ TPyTjForm::TPyTjForm(TMztjForm &ballot, Database &db, const QStringList &candida
     setWindowTitle(u"推荐对象快速录入"_s);
     m_text->setPlaceholderText(u"输入姓名或拼音首字母"_s);
     m_text->installEventFilter(this);
+    limitToColumn(m_text, u"tb_tjDx"_s, u"dxName"_s);
     connect(m_text, &QLineEdit::textChanged, this, &TPyTjForm::refresh);
 
     auto *buttons = new QHBoxLayout;
@@ -39,7 +42,7 @@ TPyTjForm::TPyTjForm(TMztjForm &ballot, Database &db, const QStringList &candida
     };
     add(u"上一页"_s, [this] { m_ballot.previousPage(); });
     add(u"下一页"_s, [this] { m_ballot.nextPage(); });
-    add(u"退回一格"_s, [this] { m_ballot.backOneLine(); });
+    add(u"退回一格"_s, [this] { m_ballot.ballot()->backOneLine(); });
 
     auto *help = new QLabel(u"回车录入筛选出的干部（空白时回车跳过一行），PageDown进入下一页。"_s, this);
     help->setWordWrap(true);
@@ -71,7 +74,11 @@ void TPyTjForm::enter()
         break;
     case QuickInput::EnterKind::AddTyped:
         try {
-            appendCandidate(m_db, m_ballot.eventId(), what.name);
+            const Outcome added = appendCandidate(m_db, m_ballot.eventId(), what.name);
+            if (!added) {
+                showInfo(this, added.message);
+                return;
+            }
         } catch (const DbError &e) {
             showError(this, e.message());
             return;
@@ -80,7 +87,7 @@ void TPyTjForm::enter()
         entered(what.name);
         break;
     case QuickInput::EnterKind::SkipLine:
-        m_ballot.skipLine();
+        m_ballot.ballot()->skipLine();
         break;
     case QuickInput::EnterKind::ClearList:
         m_results->clear();
@@ -92,7 +99,7 @@ void TPyTjForm::enter()
 
 void TPyTjForm::entered(const QString &name)
 {
-    m_ballot.enterFromFocusedLine(name);
+    m_ballot.ballot()->enterFromFocusedLine(name);
     m_text->clear();
     m_text->setFocus();
     m_results->clear();

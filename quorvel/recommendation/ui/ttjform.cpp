@@ -6,6 +6,7 @@
 #include "core/ui/tmesbarform.h"
 #include "database/datamodule.h"
 #include "database/dberror.h"
+#include "recommendation/ballot.h"
 #include "recommendation/tally.h"
 #include "tjbasicpage.h"
 #include "tjcandidatepage.h"
@@ -96,7 +97,20 @@ void TTjForm::openItem(const QString &caption)
         m_candidates->setEvent(m_eventId);
         m_pages->setCurrentWidget(m_candidates);
     } else if (caption == u"得票录入") {
+        // The quick input adds typed names to the candidates: the candidate page shows them
+        // afterwards, so that its next "保存" keeps them.
+        const bool shown = m_candidates->eventId() == m_eventId;
+        std::vector<Candidate> before;
+        try {
+            if (shown)
+                before = loadCandidates(m_db, m_eventId);
+        } catch (const DbError &e) {
+            inform(e.message());
+            return;
+        }
         openBallots(m_eventId);
+        if (shown)
+            m_candidates->appendAddedSince(before);
     } else if (caption == u"生成统计") {
         tally();
     } else if (caption == u"推荐结果") {
@@ -107,8 +121,10 @@ void TTjForm::openItem(const QString &caption)
 void TTjForm::tally()
 {
     Progress &bar = progress();
+    int ballots = 0;
     try {
         quorvel::runTally(m_db, m_eventId, bar);
+        ballots = ballotsWithVotes(m_db, m_eventId);
     } catch (const DbError &e) {
         bar.finish();
         inform(e.message());
@@ -116,6 +132,7 @@ void TTjForm::tally()
     }
     if (m_result && m_pages->currentWidget() == m_result)
         m_result->rebuild();
+    inform(u"统计完成，共统计%1张选票。"_s.arg(ballots));
 }
 
 void TTjForm::showResults()
@@ -126,8 +143,8 @@ void TTjForm::showResults()
         m_pages->addWidget(m_result);
     }
     m_pages->setCurrentWidget(m_result);
-    if (m_result->table().grid.rows.isEmpty())
-        m_result->rebuild();
+    // Built on every entry: a tally run since the last showing changes the table.
+    m_result->rebuild();
 }
 
 } // namespace quorvel

@@ -259,7 +259,17 @@ void TJcMForm::save()
 
 void TJcMForm::kindChanged()
 {
-    m_pages->setCurrentIndex(isPunishment() ? 1 : 0);
+    // Both pages edit one record: what was typed on the page left behind goes with it.
+    const int shown = isPunishment() ? 1 : 0;
+    if (m_pages->currentIndex() != shown) {
+        const PageFields &from = shown == 1 ? m_rewardFields : m_punishmentFields;
+        const PageFields &to = currentFields();
+        to.authority->setText(from.authority->text());
+        to.date->setText(from.date->text());
+        to.reason->setPlainText(from.reason->toPlainText());
+        to.explanation->setPlainText(from.explanation->toPlainText());
+    }
+    m_pages->setCurrentIndex(shown);
 }
 
 void TJcMForm::recipientTypeChanged()

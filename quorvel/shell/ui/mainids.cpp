@@ -55,4 +55,60 @@ QString commandCaption(MainCommand command)
     return textAt(kCommandCaptions, command);
 }
 
+const QList<NavigationGroup> &allNavigationGroups()
+{
+    static const QList<NavigationGroup> groups{NavigationGroup::Targets,       NavigationGroup::Forms,
+                                               NavigationGroup::Evaluation,    NavigationGroup::Questionnaire,
+                                               NavigationGroup::Rewards,       NavigationGroup::Analysis,
+                                               NavigationGroup::Recommendation};
+    return groups;
+}
+
+bool groupShownAtStart(NavigationGroup group)
+{
+    return group != NavigationGroup::Rewards && group != NavigationGroup::Analysis;
+}
+
+int navigationPosition(NavigationGroup group, const QList<NavigationGroup> &shown)
+{
+    int position = 0;
+    for (NavigationGroup g : allNavigationGroups()) {
+        if (g == group)
+            break;
+        if (shown.contains(g))
+            ++position;
+    }
+    return position;
+}
+
+std::optional<NavigationGroup> groupOfHomeButton(const QString &caption)
+{
+    const std::pair<const char16_t *, NavigationGroup> buttons[] = {
+        {u"考核对象管理", NavigationGroup::Targets},   {u"测评表设计", NavigationGroup::Forms},
+        {u"民主测评", NavigationGroup::Evaluation},    {u"问卷调查", NavigationGroup::Questionnaire},
+        {u"民主推荐", NavigationGroup::Recommendation}};
+    for (const auto &[text, group] : buttons) {
+        if (caption == QStringView(text))
+            return group;
+    }
+    return std::nullopt;
+}
+
+bool commandOwnedElsewhere(MainCommand command)
+{
+    switch (command) {
+    case MainCommand::Backup:
+    case MainCommand::Restore:
+    case MainCommand::Reinitialise:
+    case MainCommand::Maintenance:
+    case MainCommand::SchemaUpgrade:
+    case MainCommand::ChartSettings:
+    case MainCommand::ExportInspections:
+    case MainCommand::ImportInspections:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace quorvel

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -40,6 +43,20 @@ QString pageKey(MainPage page);
 QString groupCaption(NavigationGroup group);
 /// The page a group shows.
 MainPage pageOfGroup(NavigationGroup group);
+/// Every group in the order of the navigation bar.
+const QList<NavigationGroup> &allNavigationGroups();
+/// Whether the bar shows the group from the start (all but Rewards and Analysis).
+bool groupShownAtStart(NavigationGroup group);
+/// Where a group goes among the groups shown now, keeping the order of allNavigationGroups().
+int navigationPosition(NavigationGroup group, const QList<NavigationGroup> &shown);
+/// The group a large button of the home page opens ("考核对象管理", "测评表设计", "民主测评",
+/// "问卷调查", "民主推荐"); none for another caption.
+std::optional<NavigationGroup> groupOfHomeButton(const QString &caption);
+/// Commands whose work belongs to other parts of the program (backup, restore,
+/// re-initialisation, maintenance, upgrade, chart settings, inspection export and import): they
+/// start disabled until their owner wires them.
+bool commandOwnedElsewhere(MainCommand command);
+
 /// The caption of a menu ("文件", "设置", "工具", "帮助").
 QString menuCaption(MainMenu menu);
 /// The caption of a command as the menu shows it.

@@ -2,6 +2,8 @@
 
 #include "cadres/ui/cadrepage.h"
 #include "homepage.h"
+#include "navigationbar.h"
+#include "placeholderpage.h"
 #include "cadres/ui/tform2.h"
 #include "tform4.h"
 #include "accounts/ui/tloginform.h"
@@ -20,62 +22,27 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolBox>
-#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace quorvel {
-
-namespace {
-
-// Commands whose work belongs to other parts of the program: disabled until their owner wires them.
-bool ownedElsewhere(MainCommand command)
-{
-    switch (command) {
-    case MainCommand::Backup:
-    case MainCommand::Restore:
-    case MainCommand::Reinitialise:
-    case MainCommand::Maintenance:
-    case MainCommand::SchemaUpgrade:
-    case MainCommand::ChartSettings:
-    case MainCommand::ExportInspections:
-    case MainCommand::ImportInspections:
-        return true;
-    default:
-        return false;
-    }
-}
-
-const NavigationGroup kAllGroups[] = {
-    NavigationGroup::Targets, NavigationGroup::Forms,    NavigationGroup::Evaluation,    NavigationGroup::Questionnaire,
-    NavigationGroup::Rewards, NavigationGroup::Analysis, NavigationGroup::Recommendation};
-
-bool neverShown(NavigationGroup group)
-{
-    return group == NavigationGroup::Rewards || group == NavigationGroup::Analysis;
-}
-
-} // namespace
 
 TMainForm::TMainForm(bool netEdition, TDataM &data, QWidget *parent)
     : QMainWindow(parent)
     , m_netEdition(netEdition)
     , m_data(data)
     , m_splitter(new QSplitter(this))
-    , m_navigation(new QToolBox(m_splitter))
+    , m_navigation(new NavigationBar(m_splitter))
     , m_stack(new QStackedWidget(m_splitter))
     , m_home(new HomePage(m_stack))
 {
     setWindowTitle(QStringLiteral("Quorvel管理系统 "));
     buildMenus();
     buildPages();
-    buildNavigation();
+    connect(m_navigation, &NavigationBar::groupChanged, this, &TMainForm::groupChanged);
     m_splitter->addWidget(m_navigation);
     m_splitter->addWidget(m_stack);
     m_splitter->setStretchFactor(1, 1);
@@ -97,7 +64,7 @@ TMainForm::~TMainForm() = default;
 QAction *TMainForm::addCommand(QWidget *menuOrBar, MainCommand command)
 {
     QAction *action = menuOrBar->addAction(commandCaption(command));
-    if (ownedElsewhere(command))
+    if (commandOwnedElsewhere(command))
         action->setEnabled(false);
     m_actions.insert(command, action);
     return action;
@@ -156,92 +123,16 @@ void TMainForm::buildMenus()
     m_customBar->hide();
 }
 
-QWidget *TMainForm::placeholderPage(const QStringList &buttons, const QString &note)
-{
-    auto *page = new QWidget(m_stack);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QToolBar(page);
-    for (const QString &caption : buttons) {
-        if (caption.isEmpty()) {
-            bar->addSeparator();
-        } else if (caption == u"删除…") {
-            auto *button = new QToolButton(bar);
-            button->setText(QStringLiteral("删除"));
-            button->setPopupMode(QToolButton::InstantPopup);
-            auto *menu = new QMenu(button);
-            menu->addAction(QStringLiteral("删除本调查"))->setEnabled(false);
-            menu->addAction(QStringLiteral("删除本调查数据"))->setEnabled(false);
-            button->setMenu(menu);
-            button->setEnabled(false);
-            bar->addWidget(button);
-        } else {
-            bar->addAction(caption)->setEnabled(false);
-        }
-    }
-    layout->addWidget(bar);
-    layout->addStretch();
-    if (!note.isEmpty()) {
-        auto *label = new QLabel(note, page);
-        label->setObjectName(QStringLiteral("placeholderNote"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: #555; font-size: 14pt"));
-        layout->addWidget(label);
-        layout->addStretch();
-    }
-    return page;
-}
-
 void TMainForm::buildPages()
 {
     m_stack->addWidget(m_home);
     m_pages.insert(MainPage::Home, m_home);
-    struct Placeholder
-    {
-        MainPage key;
-        QStringList buttons;
-        QString note; // what the page will hold, for pages whose work is not in this version yet
-    };
-    const QList<Placeholder> placeholders{
-        {MainPage::Targets, {}, {}},
-        {MainPage::Forms,
-         {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("修改"), QStringLiteral("套打设置")},
-         {}},
-        {MainPage::Evaluation,
-         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("详细信息")},
-         QStringLiteral(
-             "民主测评：测评项目、测评对象、选票录入与统计、测评结果。\n本版本尚未提供，将在后续版本中开放。")},
-        {MainPage::Questionnaire,
-         {QStringLiteral("新建问卷"), QStringLiteral("启用扫描仪识别"), QStringLiteral("数据导入"),
-          QStringLiteral("条件筛选"), QStringLiteral("关闭筛选"), QStringLiteral("导出Excel"), QStringLiteral("删除…")},
-         QStringLiteral("问卷调查：问卷设计、答卷导入、条件筛选与统计结果。\n本版本尚未提供，将在后续版本中开放。")},
-        {MainPage::Recommendation,
-         {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("详细")},
-         QStringLiteral(
-             "民主推荐：推荐设置、推荐票录入、整理与统计、推荐结果。\n本版本尚未提供，将在后续版本中开放。")},
-        {MainPage::Rewards,
-         {QStringLiteral("添加"), QStringLiteral("删除"), QString(), QStringLiteral("查看详细")},
-         QStringLiteral("奖惩信息管理：奖励与惩处记录的登记、查询和导出。\n本版本尚未提供，将在后续版本中开放。")},
-    };
-    for (const auto &[key, buttons, note] : placeholders) {
-        QWidget *page = placeholderPage(buttons, note);
-        page->setObjectName(pageKey(key));
+    for (MainPage key : {MainPage::Targets, MainPage::Forms, MainPage::Evaluation, MainPage::Questionnaire,
+                         MainPage::Recommendation, MainPage::Rewards}) {
+        QWidget *page = initialPage(key, m_stack);
         m_stack->addWidget(page);
         m_pages.insert(key, page);
     }
-}
-
-void TMainForm::buildNavigation()
-{
-    for (NavigationGroup group : kAllGroups) {
-        if (neverShown(group))
-            continue;
-        m_navigation->addItem(new QWidget(m_navigation), groupCaption(group));
-        m_shownGroups << group;
-    }
-    m_navigation->setCurrentIndex(0);
-    connect(m_navigation, &QToolBox::currentChanged, this, &TMainForm::groupChanged);
 }
 
 void TMainForm::setPage(MainPage key, QWidget *page)
@@ -280,85 +171,33 @@ MainPage TMainForm::currentPage() const
 
 void TMainForm::setGroupContent(NavigationGroup group, QWidget *content)
 {
-    if (!m_shownGroups.contains(group)) {
-        if (QWidget *old = m_hiddenGroups.value(group))
-            old->deleteLater();
-        content->setParent(this);
-        content->hide();
-        m_hiddenGroups.insert(group, content);
-        return;
-    }
-    const int i = m_shownGroups.indexOf(group);
-    const bool current = m_navigation->currentIndex() == i;
-    m_navigation->blockSignals(true);
-    QWidget *old = m_navigation->widget(i);
-    m_navigation->removeItem(i);
-    old->hide();
-    old->deleteLater();
-    m_navigation->insertItem(i, content, groupCaption(group));
-    if (current)
-        m_navigation->setCurrentIndex(i);
-    m_navigation->blockSignals(false);
+    m_navigation->setGroupContent(group, content);
 }
 
 bool TMainForm::groupShown(NavigationGroup group) const
 {
-    return m_shownGroups.contains(group);
+    return m_navigation->groupShown(group);
 }
 
 void TMainForm::setGroupShown(NavigationGroup group, bool shown)
 {
-    if (group != NavigationGroup::Rewards || shown == groupShown(group))
-        return;
-    if (shown) {
-        // The groups keep the order of kAllGroups.
-        int position = 0;
-        for (NavigationGroup g : kAllGroups) {
-            if (g == group)
-                break;
-            if (m_shownGroups.contains(g))
-                ++position;
-        }
-        QWidget *content = m_hiddenGroups.take(group);
-        if (!content)
-            content = new QWidget;
-        m_navigation->blockSignals(true);
-        m_shownGroups.insert(position, group);
-        m_navigation->insertItem(position, content, groupCaption(group));
-        content->show();
-        m_navigation->blockSignals(false);
-        return;
-    }
-    const int i = m_shownGroups.indexOf(group);
-    if (m_navigation->currentIndex() == i)
-        m_navigation->setCurrentIndex(i == 0 ? 1 : 0);
-    m_navigation->blockSignals(true);
-    QWidget *content = m_navigation->widget(i);
-    m_navigation->removeItem(i);
-    m_shownGroups.removeAt(i);
-    content->setParent(this);
-    content->hide();
-    m_hiddenGroups.insert(group, content);
-    m_navigation->blockSignals(false);
-    if (currentPage() == pageOfGroup(group))
+    m_navigation->setGroupShown(group, shown);
+    if (!m_navigation->groupShown(group) && currentPage() == pageOfGroup(group))
         showPage(pageOfGroup(activeGroup()));
 }
 
 void TMainForm::activateGroup(NavigationGroup group)
 {
-    const int i = m_shownGroups.indexOf(group);
-    if (i >= 0)
-        m_navigation->setCurrentIndex(i); // emits currentChanged only on a change
+    m_navigation->activateGroup(group);
 }
 
 NavigationGroup TMainForm::activeGroup() const
 {
-    return m_shownGroups.value(m_navigation->currentIndex(), NavigationGroup::Targets);
+    return m_navigation->activeGroup();
 }
 
-void TMainForm::groupChanged(int index)
+void TMainForm::groupChanged(NavigationGroup group)
 {
-    const NavigationGroup group = m_shownGroups.value(index);
     showPage(pageOfGroup(group));
     emit groupActivated(group);
 }
@@ -381,13 +220,8 @@ void TMainForm::goHome()
 
 void TMainForm::chooseHomeButton(const QString &caption)
 {
-    static const QHash<QString, NavigationGroup> groups{{QStringLiteral("考核对象管理"), NavigationGroup::Targets},
-                                                        {QStringLiteral("测评表设计"), NavigationGroup::Forms},
-                                                        {QStringLiteral("民主测评"), NavigationGroup::Evaluation},
-                                                        {QStringLiteral("问卷调查"), NavigationGroup::Questionnaire},
-                                                        {QStringLiteral("民主推荐"), NavigationGroup::Recommendation}};
-    const auto found = groups.constFind(caption);
-    if (found == groups.constEnd())
+    const std::optional<NavigationGroup> found = groupOfHomeButton(caption);
+    if (!found)
         return;
     const NavigationGroup group = *found;
     setNavigationVisible(true);
@@ -461,9 +295,8 @@ void TMainForm::closeDatabaseViews()
     goHome();
     for (MainPage key : {MainPage::Targets, MainPage::Forms, MainPage::Evaluation, MainPage::Questionnaire,
                          MainPage::Recommendation, MainPage::Rewards})
-        setPage(key, placeholderPage({}, QStringLiteral("数据库已关闭。")));
-    for (NavigationGroup group : kAllGroups)
-        setGroupContent(group, new QWidget);
+        setPage(key, placeholderPage({}, QStringLiteral("数据库已关闭。"), m_stack));
+    m_navigation->clearContents();
     m_unitTree = nullptr;
     m_cadrePage = nullptr;
     m_databaseViewsOpen = false;

@@ -12,12 +12,12 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
-class QToolBox;
 
 namespace quorvel {
 
 class CadrePage;
 class HomePage;
+class NavigationBar;
 class TDataM;
 class TManagerForm;
 class UnitTreePanel;
@@ -105,10 +105,8 @@ protected:
 private:
     void buildMenus();
     void buildPages();
-    void buildNavigation();
-    QWidget *placeholderPage(const QStringList &buttons, const QString &note);
     QAction *addCommand(QWidget *menuOrBar, MainCommand command);
-    void groupChanged(int index);
+    void groupChanged(NavigationGroup group);
     void setNavigationVisible(bool visible);
 
     bool m_netEdition;
@@ -117,12 +115,10 @@ private:
     bool m_databaseViewsOpen = false;
     bool m_databaseClosed = false;
     QSplitter *m_splitter;
-    QToolBox *m_navigation;
+    NavigationBar *m_navigation;
     QStackedWidget *m_stack;
     HomePage *m_home;
     QHash<MainPage, QWidget *> m_pages;
-    QHash<NavigationGroup, QWidget *> m_hiddenGroups;
-    QList<NavigationGroup> m_shownGroups; // the navigation bar's items in order
     QHash<MainCommand, QAction *> m_actions;
     QHash<MainMenu, QMenu *> m_menus;
     QToolBar *m_customBar = nullptr;

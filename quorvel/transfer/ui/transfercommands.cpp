@@ -102,7 +102,7 @@ bool runRestore(QWidget *parent, TDataM &data, const TransferFileDialogs &dialog
         {
             Busy busy(wait, kRestoreCaption);
             closeDatabase();
-            outcome = restoreServerDatabase(settings, source);
+            outcome = restoreServerDatabase(settings, source, AppPaths::dbFolder());
         }
         showInfo(parent, outcome.message);
         // The connections are closed either way: the program starts again and reconnects.

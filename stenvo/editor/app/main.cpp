@@ -5,8 +5,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // The usage needs no display: answered before the application starts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (stenvo::helpRequested(arguments)) {
+        std::fputs(stenvo::editorUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("tavrelin"));
     QApplication::setApplicationName(QStringLiteral("Stenvo"));

@@ -2,8 +2,10 @@
 
 #include "gbktextdecoder.h"
 
+#include "aboutdialog.h"
+#include "helpwindow.h"
 #include "programfiles.h"
-#include "sheetrenderer.h"
+#include "sheetprinting.h"
 #include "sheetview.h"
 #include "settingsstore.h"
 #include "statustext.h"
@@ -13,27 +15,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace stenvo {
 
@@ -51,6 +42,8 @@ std::filesystem::path toPath(const QString &path)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_settings(new QSettings(QStringLiteral("tavrelin"), QStringLiteral("Stenvo"), this))
+    , m_printing(std::make_unique<SheetPrinting>(m_editor.document(), this))
+    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     m_editor.settings() = SettingsStore::load(*m_settings);
     m_editor.document().setLegacyTextDecoder(gbkTextDecoder());
@@ -75,10 +68,7 @@ MainWindow::MainWindow(QWidget *parent)
     updateRecentFiles();
 }
 
-MainWindow::~MainWindow()
-{
-    delete m_printer;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildActions()
 {
@@ -92,16 +82,11 @@ void MainWindow::buildActions()
     m_newAction = make(QStringLiteral("新建(&N)"), QKeySequence::New, [this] { newFile(); });
     m_openAction = make(QStringLiteral("打开(&O)..."), QKeySequence::Open, [this] { open(); });
     m_saveAction = make(QStringLiteral("保存(&S)"), QKeySequence::Save, [this] { save(); });
-    m_saveAsAction = make(QStringLiteral("另存为(&A)..."), QKeySequence::SaveAs, [this] { saveAs(); });
-    m_printAction = make(QStringLiteral("打印(&P)..."), QKeySequence::Print, [this] { print(); });
-    m_previewAction = make(QStringLiteral("打印预览(&V)"), {}, [this] { printPreview(); });
-    m_printSetupAction = make(QStringLiteral("打印设置(&R)..."), {}, [this] { printSetup(); });
-    m_exitAction = make(QStringLiteral("退出(&X)"), QKeySequence::Quit, [this] { close(); });
-    m_aboutAction = make(QStringLiteral("关于 Stenvo(&A)..."), {}, [this] { about(); });
+    m_printAction = make(QStringLiteral("打印(&P)..."), QKeySequence::Print, [this] { m_printing->print(); });
+    m_aboutAction = make(QStringLiteral("关于 Stenvo(&A)..."), {}, [this] { showAboutDialog(this); });
     // Cut, copy and paste have no command behind them.
-    m_cutAction = new QAction(QStringLiteral("剪切"), this);
-    m_copyAction = new QAction(QStringLiteral("复制"), this);
-    m_pasteAction = new QAction(QStringLiteral("粘贴"), this);
+    QAction *const clipboard[] = {new QAction(QStringLiteral("剪切"), this), new QAction(QStringLiteral("复制"), this),
+                                  new QAction(QStringLiteral("粘贴"), this)};
     const QStyle *s = style();
     m_newAction->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     m_openAction->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -110,14 +95,15 @@ void MainWindow::buildActions()
     m_printAction->setIcon(
         QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_ComputerIcon)));
     m_aboutAction->setIcon(s->standardIcon(QStyle::SP_MessageBoxQuestion));
-    for (QAction *a : {m_cutAction, m_copyAction, m_pasteAction})
+    for (QAction *a : clipboard)
         a->setEnabled(false);
 
     // Undo and redo work in either pane.
     m_undoAction = m_editor.undoStack().createUndoAction(this, QStringLiteral("撤销"));
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_editor.undoStack().createRedoAction(this, QStringLiteral("重做"));
-    m_redoAction->setShortcut(QKeySequence::Redo);
+    // The help names Ctrl+Y; other programs use Ctrl+Shift+Z.
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(m_undoAction);
     addAction(m_redoAction);
     m_sideBAction = new QAction(QStringLiteral("编辑副表格(B)"), this);
@@ -128,7 +114,7 @@ void MainWindow::buildActions()
     toolbar->setObjectName(QStringLiteral("standardToolBar"));
     toolbar->addActions({m_newAction, m_openAction, m_saveAction});
     toolbar->addSeparator();
-    toolbar->addActions({m_cutAction, m_copyAction, m_pasteAction});
+    toolbar->addActions({clipboard[0], clipboard[1], clipboard[2]});
     toolbar->addSeparator();
     toolbar->addActions({m_printAction, m_aboutAction});
 }
@@ -136,9 +122,12 @@ void MainWindow::buildActions()
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->addActions({m_newAction, m_openAction, m_saveAction, m_saveAsAction});
+    file->addActions({m_newAction, m_openAction, m_saveAction});
+    file->addAction(QStringLiteral("另存为(&A)..."), QKeySequence::SaveAs, this, [this] { saveAs(); });
     file->addSeparator();
-    file->addActions({m_printAction, m_previewAction, m_printSetupAction});
+    file->addAction(m_printAction);
+    file->addAction(QStringLiteral("打印预览(&V)"), this, [this] { m_printing->preview(); });
+    file->addAction(QStringLiteral("打印设置(&R)..."), this, [this] { m_printing->pageSetup(); });
     m_recentSeparator = file->addSeparator();
     for (int i = 0; i < 4; ++i) {
         auto *action = new QAction(this);
@@ -150,7 +139,7 @@ void MainWindow::buildMenus()
         file->addAction(action);
     }
     file->addSeparator();
-    file->addAction(m_exitAction);
+    file->addAction(QStringLiteral("退出(&X)"), QKeySequence::Quit, this, [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("编辑表格"));
     edit->addAction(QStringLiteral("新建表格"), this, [this] { newTable(); });
@@ -175,11 +164,9 @@ void MainWindow::buildMenus()
     edit->addAction(QStringLiteral("设置表格属性..."), this, [this] { editTableProperties(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("使用指南"), this, [this] { openHelp(QStringLiteral("help_tpl.html")); });
-    help->addAction(QStringLiteral("如何使用MSWORD编辑答题卡表格"), this,
-                    [this] { openHelp(QStringLiteral("如何使用MSWORD编辑答题卡表格.html")); });
-    help->addAction(QStringLiteral("如何制作TPL格式的模板"), this,
-                    [this] { openHelp(QStringLiteral("如何制作TPL格式的模板.html")); });
+    for (const HelpPage &page : kHelpPages)
+        help->addAction(QString::fromUtf16(page.title), this,
+                        [this, page] { openHelp(QString::fromUtf16(page.file)); });
     help->addSeparator();
     help->addAction(m_aboutAction);
 }
@@ -194,20 +181,20 @@ void MainWindow::buildContextMenus()
     item->addAction(QStringLiteral("编辑输出项"), this, [this] { editOutputItem(); });
     item->addAction(QStringLiteral("删除输出项"), this, [this] { m_editor.deleteOutputItem(); });
     item->addAction(QStringLiteral("插入识别项"), this, [this] { insertRecItem(Placement::End); });
-    item->addAction(QStringLiteral("产生下一输出项"), this, [this] { generateNextOutputItem(); });
+    item->addAction(QStringLiteral("产生下一输出项"), this, [this] { generateNext(GenerateKind::OutputItem); });
     item->addAction(QStringLiteral("批量复制输出项"), this, [this] { copyOutputItems(); });
     QMenu *rec = new QMenu(QStringLiteral("识别项编辑"), this);
     rec->addAction(QStringLiteral("向后插入识别项"), this, [this] { insertRecItem(Placement::After); });
     rec->addAction(QStringLiteral("向前插入识别项"), this, [this] { insertRecItem(Placement::Before); });
     rec->addAction(QStringLiteral("删除识别项"), this, [this] { m_editor.deleteRecItem(); });
     rec->addAction(QStringLiteral("插入识别点"))->setEnabled(false);
-    rec->addAction(QStringLiteral("产生下一个识别项"), this, [this] { generateNextRecItem(); });
+    rec->addAction(QStringLiteral("产生下一个识别项"), this, [this] { generateNext(GenerateKind::RecItem); });
     QMenu *point = new QMenu(QStringLiteral("编辑识别点"), this);
     point->addAction(QStringLiteral("向后插入识别点"))->setEnabled(false);
     point->addAction(QStringLiteral("向前插入识别点"))->setEnabled(false);
     point->addAction(QStringLiteral("编辑识别点"), this, [this] { editPoint(); });
     point->addAction(QStringLiteral("删除识别点"), this, [this] { m_editor.deletePoint(); });
-    point->addAction(QStringLiteral("产生下一个识别点"), this, [this] { generateNextPoint(); });
+    point->addAction(QStringLiteral("产生下一个识别点"), this, [this] { generateNext(GenerateKind::Point); });
     m_menus[0] = table;
     m_menus[1] = item;
     m_menus[2] = rec;
@@ -240,11 +227,6 @@ void MainWindow::refreshTree()
     m_tree->showSelection(m_editor.selection());
     m_view->viewport()->update();
     updateTitle();
-    updateActions();
-}
-
-void MainWindow::updateActions()
-{
     const CStenvoDoc &doc = m_editor.document();
     const QSignalBlocker blocker(m_sideBAction);
     m_sideBAction->setEnabled(doc.content().hasSecondary);
@@ -253,9 +235,7 @@ void MainWindow::updateActions()
 
 void MainWindow::updateTitle()
 {
-    const std::u16string &name = m_editor.document().content().name;
-    const QString shown = name.empty() ? QStringLiteral("无标题") : QString::fromStdU16String(name);
-    setWindowTitle(shown + QStringLiteral("[*] - Stenvo"));
+    setWindowTitle(QString::fromStdU16String(m_editor.titleName()) + QStringLiteral("[*] - Stenvo"));
     setWindowModified(m_editor.document().isModified());
 }
 
@@ -280,19 +260,12 @@ void MainWindow::nodeSelected(const TreeSelection &selection)
 
 void MainWindow::nodeDoubleClicked(const TreeSelection &selection)
 {
-    switch (selection.level) {
-    case NodeLevel::Table:
+    if (selection.level == NodeLevel::Table)
         editTableProperties();
-        break;
-    case NodeLevel::OutputItem:
+    else if (selection.level == NodeLevel::OutputItem)
         editOutputItem();
-        break;
-    case NodeLevel::Point:
+    else if (selection.level == NodeLevel::Point)
         editPoint();
-        break;
-    default:
-        break;
-    }
 }
 
 void MainWindow::boxDrawn(const PixelBox &box)
@@ -306,8 +279,7 @@ bool MainWindow::maybeSave()
 {
     if (!m_editor.document().isModified())
         return true;
-    const QString name =
-        m_filePath.isEmpty() ? windowTitle().section(QStringLiteral("[*]"), 0, 0) : QFileInfo(m_filePath).fileName();
+    const QString name = QString::fromStdU16String(m_editor.documentName());
     const auto answer =
         QMessageBox::question(this, QStringLiteral("Stenvo"), QStringLiteral("是否保存对 %1 的更改?").arg(name),
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -330,10 +302,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::newFile()
 {
-    if (!maybeSave())
-        return;
-    m_filePath.clear();
-    m_editor.newDocument();
+    if (maybeSave())
+        m_editor.newDocument();
 }
 
 void MainWindow::open()
@@ -348,22 +318,24 @@ void MainWindow::open()
 bool MainWindow::openFile(const QString &path)
 {
     const CStenvoDoc::OpenResult result = m_editor.open(toPath(path));
-    if (!result.opened) {
-        m_filePath.clear();
-        updateTitle();
-        showMessage(result.error);
-        return false;
-    }
-    m_filePath = path;
+    if (result.opened)
+        rememberFile();
+    updateTitle();
+    showMessage(result.error);
+    return result.opened;
+}
+
+void MainWindow::rememberFile()
+{
+    const QString path = QString::fromStdU16String(m_editor.filePath().u16string());
     SettingsStore::addRecentFile(*m_settings, QFileInfo(path).absoluteFilePath());
     updateRecentFiles();
-    updateTitle();
-    return true;
 }
 
 bool MainWindow::save()
 {
-    return m_filePath.isEmpty() ? saveAs() : saveFile(m_filePath);
+    return m_editor.filePath().empty() ? saveAs()
+                                       : saveFile(QString::fromStdU16String(m_editor.filePath().u16string()));
 }
 
 bool MainWindow::saveAs()
@@ -386,9 +358,7 @@ bool MainWindow::saveFile(const QString &path)
         showMessage(error);
         return false;
     }
-    m_filePath = path;
-    SettingsStore::addRecentFile(*m_settings, QFileInfo(path).absoluteFilePath());
-    updateRecentFiles();
+    rememberFile();
     updateTitle();
     statusBar()->showMessage(readyText());
     return true;
@@ -408,72 +378,12 @@ void MainWindow::updateRecentFiles()
     m_recentSeparator->setVisible(!files.isEmpty());
 }
 
-void MainWindow::paintSheet(QPrinter *printer)
-{
-    const CStenvoDoc &doc = m_editor.document();
-    const SheetSide &side = doc.sheet(doc.sideShown());
-    if (!side.image)
-        return;
-    const QImage picture = SheetRenderer::sheetImage(*side.image);
-    QPainter painter(printer);
-    const QRect page = painter.viewport();
-    QSize size = picture.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(picture.rect());
-    SheetRenderer::paint(painter, doc, picture, picture.rect(), std::nullopt);
-}
-
-void MainWindow::print()
-{
-    if (!m_printer)
-        m_printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        paintSheet(m_printer);
-}
-
-void MainWindow::printPreview()
-{
-    if (!m_printer)
-        m_printer = new QPrinter(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(m_printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { paintSheet(p); });
-    preview.exec();
-}
-
-void MainWindow::printSetup()
-{
-    if (!m_printer)
-        m_printer = new QPrinter(QPrinter::HighResolution);
-    QPageSetupDialog dialog(m_printer, this);
-    dialog.exec();
-}
-
 void MainWindow::openHelp(const QString &fileName)
 {
-    const QString path = shippedFile(QCoreApplication::applicationDirPath(), QStringLiteral("help/") + fileName);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void MainWindow::about()
-{
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("关于 Stenvo"));
-    auto *icon = new QLabel(&dialog);
-    icon->setPixmap(windowIcon().pixmap(32, 32));
-    auto *text =
-        new QLabel(QStringLiteral("Stenvo 答题卡模板编辑程序 %1").arg(QCoreApplication::applicationVersion()), &dialog);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *row = new QHBoxLayout;
-    row->addWidget(icon);
-    row->addWidget(text, 1);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
-    dialog.exec();
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    openHelpPage(shippedFile(QCoreApplication::applicationDirPath(), QStringLiteral("help/") + fileName), m_openUrl,
+                 *m_help);
 }
 
 } // namespace stenvo

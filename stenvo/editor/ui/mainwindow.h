@@ -4,13 +4,19 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+
 class QAction;
+class QDialog;
 class QMenu;
-class QPrinter;
 class QSettings;
+class QUrl;
 
 namespace stenvo {
 
+class HelpWindow;
+class SheetPrinting;
 class SheetView;
 class TemplateTree;
 
@@ -28,7 +34,6 @@ public:
     TemplateEditor &editor() { return m_editor; }
     TemplateTree *tree() const { return m_tree; }
     SheetView *sheetView() const { return m_view; }
-    QString filePath() const { return m_filePath; }
 
     // File commands, also used by tests and the command line.
     bool openFile(const QString &path);
@@ -41,12 +46,16 @@ public:
     void insertRecItem(Placement placement);
     void editPoint();
     void editTableProperties();
-    void generateNextPoint();
-    void generateNextRecItem();
-    void generateNextOutputItem();
+    void generateNext(GenerateKind kind);
     void copyOutputItems();
     void attachWordTemplate();
     void insertPointAt(int x, int y);
+
+    // The help pages: opened with the desktop's viewer through `openUrl`, else shown in
+    // a window of the program.
+    void openHelp(const QString &fileName);
+    void setUrlOpener(std::function<bool(const QUrl &)> openUrl) { m_openUrl = std::move(openUrl); }
+    HelpWindow *helpWindow() const { return m_help; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,21 +67,17 @@ private:
     void connectEditor();
     void refreshTree();
     void updateTitle();
+    void rememberFile();
     void updateRecentFiles();
-    void updateActions();
     void persistSettings();
     bool maybeSave();
     void newFile();
     void open();
     bool save();
     bool saveAs();
-    void print();
-    void printPreview();
-    void printSetup();
-    void paintSheet(QPrinter *printer);
-    void openHelp(const QString &fileName);
-    void about();
     void showMessage(const std::string &message);
+    // Runs a command's dialog; on OK keeps its choices (`keep`) and shows the message of `run`.
+    void runDialogCommand(QDialog &dialog, const std::function<void()> &keep, const std::function<std::string()> &run);
     void nodeSelected(const TreeSelection &selection);
     void nodeDoubleClicked(const TreeSelection &selection);
     void boxDrawn(const PixelBox &box);
@@ -82,20 +87,14 @@ private:
     QSettings *m_settings;
     TemplateTree *m_tree;
     SheetView *m_view;
-    QString m_filePath;
-    QPrinter *m_printer = nullptr;
+    std::unique_ptr<SheetPrinting> m_printing;
+    HelpWindow *m_help = nullptr;
+    std::function<bool(const QUrl &)> m_openUrl;
 
     QAction *m_newAction = nullptr;
     QAction *m_openAction = nullptr;
     QAction *m_saveAction = nullptr;
-    QAction *m_saveAsAction = nullptr;
     QAction *m_printAction = nullptr;
-    QAction *m_previewAction = nullptr;
-    QAction *m_printSetupAction = nullptr;
-    QAction *m_exitAction = nullptr;
-    QAction *m_cutAction = nullptr;
-    QAction *m_copyAction = nullptr;
-    QAction *m_pasteAction = nullptr;
     QAction *m_aboutAction = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;

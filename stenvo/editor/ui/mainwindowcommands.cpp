@@ -5,7 +5,6 @@
 #include "copyoutputitemsdialog.h"
 #include "defaultoffsets.h"
 #include "generatenextdialog.h"
-#include "itemnaming.h"
 #include "newtabledialog.h"
 #include "offsetpanel.h"
 #include "outputitemdialog.h"
@@ -32,6 +31,9 @@ QString qtext(const std::u16string &text)
 
 void MainWindow::newTable()
 {
+    // The table replaces the template and its undo history: unsaved work is offered a save first.
+    if (!maybeSave())
+        return;
     NewTableDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -40,7 +42,6 @@ void MainWindow::newTable()
     progress.setMinimumDuration(0);
     progress.show();
     QApplication::processEvents();
-    m_filePath.clear();
     m_editor.createNewTable(dialog.fields(), dialog.pictureA(), dialog.pictureB());
     progress.close();
 }
@@ -53,12 +54,12 @@ void MainWindow::insertOutputItem(Placement placement)
     if (!allowed)
         return;
     OutputItemDialog dialog(OutputItemDialog::fromSettings(m_editor.settings()), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const COutPutItem item = dialog.item();
-    OutputItemDialog::toSettings(item, m_editor.settings());
-    persistSettings();
-    m_editor.insertOutputItem(placement, item);
+    runDialogCommand(
+        dialog, [&] { OutputItemDialog::toSettings(dialog.item(), m_editor.settings()); },
+        [&] {
+            m_editor.insertOutputItem(placement, dialog.item());
+            return std::string();
+        });
 }
 
 void MainWindow::editOutputItem()
@@ -67,12 +68,12 @@ void MainWindow::editOutputItem()
     if (s.level != NodeLevel::OutputItem)
         return;
     OutputItemDialog dialog(m_editor.document().content().outputItems[s.outputItem], this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const COutPutItem item = dialog.item();
-    OutputItemDialog::toSettings(item, m_editor.settings());
-    persistSettings();
-    m_editor.editOutputItem(item);
+    runDialogCommand(
+        dialog, [&] { OutputItemDialog::toSettings(dialog.item(), m_editor.settings()); },
+        [&] {
+            m_editor.editOutputItem(dialog.item());
+            return std::string();
+        });
 }
 
 void MainWindow::insertRecItem(Placement placement)
@@ -121,86 +122,37 @@ void MainWindow::editTableProperties()
 
 void MainWindow::switchSide(bool sideB)
 {
-    const CStenvoDoc &doc = m_editor.document();
-    const TemplateContent &c = doc.content();
-    TableProperties p;
-    p.name = c.name;
-    p.description = c.description;
-    p.matchType = c.matchType;
-    p.templateNumber = c.templateNumber;
-    p.wordTemplateName = c.wordTemplateName;
-    p.loginAddress = c.loginAddress;
-    p.editSideB = sideB;
-    p.abMarkMode = sideB && doc.editorState().abMarkMode;
-    p.expandWidthPercent = m_editor.settings().expandWidthPercent;
-    p.expandHeightPercent = m_editor.settings().expandHeightPercent;
-    m_editor.setTableProperties(p);
+    m_editor.showSide(sideB);
     m_view->reloadSheet();
 }
 
-void MainWindow::generateNextPoint()
+void MainWindow::runDialogCommand(QDialog &dialog, const std::function<void()> &keep,
+                                  const std::function<std::string()> &run)
 {
-    const TreeSelection s = m_editor.selection();
-    if (s.level != NodeLevel::Point)
-        return;
-    const Side side = m_editor.sideShown();
-    const RecPoint &point =
-        m_editor.document().content().outputItems[s.outputItem].recItems[s.recItem].points(side)[s.point];
-    EditorSettings &settings = m_editor.settings();
-    GenerateNextDialog dialog(qtext(nextPointValue(point.value)), true, side, settings.generateVertical,
-                              settings.generateHorizontal, this);
-    const ProposedOffsets proposed = proposedOffsets(m_editor.document(), s, side);
-    dialog.offsetPanel()->setShownOffsets(proposed.vertical, proposed.horizontal);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    settings.generateVertical = dialog.offsetPanel()->verticalChecked();
-    settings.generateHorizontal = dialog.offsetPanel()->horizontalChecked();
+    keep();
     persistSettings();
-    showMessage(m_editor.generateNextPoint(dialog.name().toStdU16String(), dialog.offsetPanel()->offsets()));
+    showMessage(run());
 }
 
-void MainWindow::generateNextRecItem()
+void MainWindow::generateNext(GenerateKind kind)
 {
-    const TreeSelection s = m_editor.selection();
-    if (s.level != NodeLevel::RecItem)
+    const GenerateProposal proposal = proposeGenerate(m_editor.document(), m_editor.selection(), kind);
+    if (!proposal.available)
         return;
-    const Side side = m_editor.sideShown();
     EditorSettings &settings = m_editor.settings();
-    GenerateNextDialog dialog(QStringLiteral("识别项"), false, side, settings.generateVertical,
+    GenerateNextDialog dialog(qtext(proposal.name), proposal.nameEditable, proposal.side, settings.generateVertical,
                               settings.generateHorizontal, this);
-    const ProposedOffsets proposed = proposedOffsets(m_editor.document(), s, side);
-    dialog.offsetPanel()->setShownOffsets(proposed.vertical, proposed.horizontal);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    settings.generateVertical = dialog.offsetPanel()->verticalChecked();
-    settings.generateHorizontal = dialog.offsetPanel()->horizontalChecked();
-    persistSettings();
-    showMessage(m_editor.generateNextRecItem(dialog.offsetPanel()->offsets()));
-}
-
-void MainWindow::generateNextOutputItem()
-{
-    const TreeSelection s = m_editor.selection();
-    if (s.level != NodeLevel::OutputItem)
-        return;
-    const Side side = m_editor.sideShown();
-    const auto &items = m_editor.document().content().outputItems;
-    QString name;
-    if (side == Side::A)
-        name = qtext(nextOutputItemName(items[s.outputItem].name));
-    else if (s.outputItem + 1 < static_cast<int>(items.size()))
-        name = qtext(items[s.outputItem + 1].name);
-    EditorSettings &settings = m_editor.settings();
-    GenerateNextDialog dialog(name, side == Side::A, side, settings.generateVertical, settings.generateHorizontal,
-                              this);
-    const ProposedOffsets proposed = proposedOffsets(m_editor.document(), s, side);
-    dialog.offsetPanel()->setShownOffsets(proposed.vertical, proposed.horizontal);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    settings.generateVertical = dialog.offsetPanel()->verticalChecked();
-    settings.generateHorizontal = dialog.offsetPanel()->horizontalChecked();
-    persistSettings();
-    showMessage(m_editor.generateNextOutputItem(dialog.name().toStdU16String(), dialog.offsetPanel()->offsets()));
+    const OffsetPanel *panel = dialog.offsetPanel();
+    dialog.offsetPanel()->setShownOffsets(proposal.offsets.vertical, proposal.offsets.horizontal);
+    runDialogCommand(
+        dialog,
+        [&] {
+            settings.generateVertical = panel->verticalChecked();
+            settings.generateHorizontal = panel->horizontalChecked();
+        },
+        [&] { return m_editor.generateNext(kind, dialog.name().toStdU16String(), panel->offsets()); });
 }
 
 void MainWindow::copyOutputItems()
@@ -208,28 +160,32 @@ void MainWindow::copyOutputItems()
     const TreeSelection s = m_editor.selection();
     if (s.level != NodeLevel::OutputItem)
         return;
-    const Side side = m_editor.sideShown();
     const auto &items = m_editor.document().content().outputItems;
     QStringList names;
     for (std::size_t i = s.outputItem; i < items.size(); ++i)
         names.append(qtext(items[i].name));
     EditorSettings &settings = m_editor.settings();
-    CopyOutputItemsDialog dialog(names, defaultCopyEnd(m_editor.document(), s.outputItem) - s.outputItem, side,
-                                 settings.copyVertical, settings.copyHorizontal, settings.copyLeadingNumber, this);
-    dialog.offsetPanel()->setMainOffsets(settings.copyMainRows, settings.copyMainColumns);
-    dialog.offsetPanel()->setSecondaryOffsets(settings.copySecondaryRows, settings.copySecondaryColumns);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const OffsetPanel *panel = dialog.offsetPanel();
-    settings.copyVertical = panel->verticalChecked();
-    settings.copyHorizontal = panel->horizontalChecked();
-    settings.copyMainRows = panel->mainVertical();
-    settings.copyMainColumns = panel->mainHorizontal();
-    settings.copySecondaryRows = panel->secondaryVertical();
-    settings.copySecondaryColumns = panel->secondaryHorizontal();
-    settings.copyLeadingNumber = dialog.leadingNumber();
-    persistSettings();
-    showMessage(m_editor.copyOutputItems(panel->offsets(), dialog.leadingNumber(), s.outputItem + dialog.chosenEnd()));
+    CopyOutputItemsDialog dialog(names, defaultCopyEnd(m_editor.document(), s.outputItem) - s.outputItem,
+                                 m_editor.sideShown(), settings.copyVertical, settings.copyHorizontal,
+                                 settings.copyLeadingNumber, this);
+    OffsetPanel *panel = dialog.offsetPanel();
+    panel->setMainOffsets(settings.copyMainRows, settings.copyMainColumns);
+    panel->setSecondaryOffsets(settings.copySecondaryRows, settings.copySecondaryColumns);
+    runDialogCommand(
+        dialog,
+        [&] {
+            settings.copyVertical = panel->verticalChecked();
+            settings.copyHorizontal = panel->horizontalChecked();
+            settings.copyMainRows = panel->mainVertical();
+            settings.copyMainColumns = panel->mainHorizontal();
+            settings.copySecondaryRows = panel->secondaryVertical();
+            settings.copySecondaryColumns = panel->secondaryHorizontal();
+            settings.copyLeadingNumber = dialog.leadingNumber();
+        },
+        [&] {
+            return m_editor.copyOutputItems(panel->offsets(), dialog.leadingNumber(),
+                                            s.outputItem + dialog.chosenEnd());
+        });
 }
 
 void MainWindow::attachWordTemplate()

@@ -1,6 +1,7 @@
 #include "newtabledialog.h"
 
 #include "dialogbuttons.h"
+#include "newtablepictures.h"
 
 #include "imaging/qt/pictureloader.h"
 
@@ -73,9 +74,7 @@ void NewTableDialog::choosePicture(Side side)
 {
     QFileDialog dialog(this,
                        side == Side::A ? QStringLiteral("导入主表格图片(A)") : QStringLiteral("导入副表格图片(B)"));
-    dialog.setNameFilters({QStringLiteral("Supported files (*.bmp *.pcx *.tif *.jpg)"), QStringLiteral("bmp (*.bmp)"),
-                           QStringLiteral("pcx (*.pcx)"), QStringLiteral("tif (*.tif)"),
-                           QStringLiteral("jpg (*.jpg)")});
+    dialog.setNameFilters(pictureNameFilters());
     dialog.setDefaultSuffix(QStringLiteral("image"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -85,8 +84,11 @@ void NewTableDialog::choosePicture(Side side)
 bool NewTableDialog::loadPicture(Side side, const QString &path)
 {
     LoadedPicture loaded = stenvo::loadPicture(path);
-    if (loaded.status != LoadedPicture::Status::Loaded)
+    if (loaded.status != LoadedPicture::Status::Loaded) {
+        QMessageBox::information(this, QStringLiteral("提示"),
+                                 QString::fromStdString(pictureLoadMessage(loaded, path)));
         return false;
+    }
     std::optional<GreyImage> &picture = side == Side::A ? m_pictureA : m_pictureB;
     picture = std::move(loaded.image);
     showPreview(side == Side::A ? m_previewA : m_previewB, *picture);
@@ -124,9 +126,9 @@ void NewTableDialog::accept()
     const NewTableCheck check = checkNewTablePictures(*m_pictureA, twoSided ? &*m_pictureB : nullptr);
     progress.close();
     if (!check.ok) {
-        // The picture that failed is discarded; only the shape check has a message.
+        // The picture that failed is discarded, both after the shape check.
+        QMessageBox::information(this, QStringLiteral("提示"), QString::fromStdString(pictureCheckMessage(check)));
         if (!check.message.empty()) {
-            QMessageBox::information(this, QStringLiteral("提示"), QString::fromStdString(check.message));
             m_pictureA.reset();
             m_pictureB.reset();
             m_previewA->clear();

@@ -48,6 +48,11 @@ SheetView::SheetView(TemplateEditor &editor, QWidget *parent)
     viewport()->setAutoFillBackground(true);
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] { emit boxDrawn(m_clickBox); });
+    // Undo and redo may bring back another picture (a deleted table, the other side).
+    connect(&m_editor, &TemplateEditor::templateChanged, this, [this] {
+        sheetPicture();
+        viewport()->update();
+    });
 }
 
 const QImage &SheetView::sheetPicture()
@@ -57,8 +62,18 @@ const QImage &SheetView::sheetPicture()
     if (source != m_pictureSource) {
         m_pictureSource = source;
         m_picture = side.image ? SheetRenderer::sheetImage(*side.image) : QImage();
+        m_fittedPicture = QImage();
+        updateScrollBars();
     }
     return m_picture;
+}
+
+const QImage &SheetView::fittedPicture()
+{
+    const QSize size = sheetPicture().size() * m_scale;
+    if (m_fittedPicture.size() != size)
+        m_fittedPicture = m_picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_fittedPicture;
 }
 
 void SheetView::reloadSheet()
@@ -67,6 +82,7 @@ void SheetView::reloadSheet()
     m_picture = QImage();
     m_tracker.reset();
     m_liveTracker.reset();
+    m_drag.reset();
     sheetPicture();
     updateScrollBars();
     viewport()->update();
@@ -118,9 +134,15 @@ void SheetView::paintEvent(QPaintEvent *event)
         return;
     }
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const bool scaled = m_scale != 1.0;
+    if (scaled)
+        painter.drawImage(QPoint(0, 0), fittedPicture());
     painter.scale(m_scale, m_scale);
     const QRect exposed = painter.transform().inverted().mapRect(event->rect()).adjusted(-2, -2, 2, 2) & picture.rect();
-    m_tracker = SheetRenderer::paint(painter, m_editor.document(), picture, exposed, m_liveTracker);
+    if (scaled)
+        m_tracker = SheetRenderer::paintOverlays(painter, m_editor.document(), exposed, m_liveTracker);
+    else
+        m_tracker = SheetRenderer::paint(painter, m_editor.document(), picture, exposed, m_liveTracker);
 }
 
 void SheetView::resizeEvent(QResizeEvent *event)
@@ -140,44 +162,32 @@ void SheetView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || sheetPicture().isNull())
         return;
     m_pressPixel = pixel;
-    m_dragging = true;
-    m_dragHit =
-        m_tracker ? hitTestTracker(*m_tracker, pixel.x(), pixel.y(), SheetRenderer::kHandleSize) : TrackerHit::Outside;
-    m_liveTracker =
-        m_dragHit == TrackerHit::Outside ? PixelBox{pixel.y(), pixel.y(), pixel.x(), pixel.x()} : *m_tracker;
+    m_drag.emplace(m_tracker, pixel.x(), pixel.y(), SheetRenderer::kHandleSize);
+    m_liveTracker = m_drag->boxAt(pixel.x(), pixel.y());
 }
 
 void SheetView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pixel = toImage(event->position().toPoint());
     emit statusMessage(offsetText(m_reference.x(), m_reference.y(), pixel.x(), pixel.y()));
-    if (!m_dragging) {
+    if (!m_drag) {
         const TrackerHit hit = m_tracker ? hitTestTracker(*m_tracker, pixel.x(), pixel.y(), SheetRenderer::kHandleSize)
                                          : TrackerHit::Outside;
         viewport()->setCursor(cursorFor(hit));
         return;
     }
-    if (m_dragHit == TrackerHit::Outside)
-        m_liveTracker = PixelBox{std::min(m_pressPixel.y(), pixel.y()), std::max(m_pressPixel.y(), pixel.y()),
-                                 std::min(m_pressPixel.x(), pixel.x()), std::max(m_pressPixel.x(), pixel.x())};
-    else
-        m_liveTracker = dragTracker(*m_tracker, m_dragHit, pixel.x() - m_pressPixel.x(), pixel.y() - m_pressPixel.y());
+    m_liveTracker = m_drag->boxAt(pixel.x(), pixel.y());
     viewport()->update();
 }
 
 void SheetView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_dragging)
+    if (event->button() != Qt::LeftButton || !m_drag)
         return;
-    m_dragging = false;
     const QPoint pixel = toImage(event->position().toPoint());
-    PixelBox box;
-    if (m_dragHit == TrackerHit::Outside) {
-        const EditorSettings &s = m_editor.settings();
-        box = rubberBandBox(m_pressPixel.x(), m_pressPixel.y(), pixel.x(), pixel.y(), s.drawWidth, s.drawHeight);
-    } else {
-        box = dragTracker(*m_tracker, m_dragHit, pixel.x() - m_pressPixel.x(), pixel.y() - m_pressPixel.y());
-    }
+    const EditorSettings &s = m_editor.settings();
+    const PixelBox box = m_drag->releasedAt(pixel.x(), pixel.y(), s.drawWidth, s.drawHeight);
+    m_drag.reset();
     m_liveTracker.reset();
     viewport()->update();
     if (pixel == m_pressPixel) {
@@ -192,7 +202,7 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_dragging = false;
+    m_drag.reset();
     m_clickTimer.stop();
     m_liveTracker.reset();
     const QPoint pixel = toImage(event->position().toPoint());

@@ -51,18 +51,21 @@ protected:
 
 private:
     void updateScrollBars();
+    // The picture of the side shown; a new one (undo, side switch) also resets the scroll range.
     const QImage &sheetPicture();
+    // The picture at the whole-sheet scale, averaged so that thin lines stay visible.
+    const QImage &fittedPicture();
 
     TemplateEditor &m_editor;
     QImage m_picture;
+    QImage m_fittedPicture;
     const void *m_pictureSource = nullptr;
     bool m_fit = false;
     double m_scale = 1.0;
     std::optional<PixelBox> m_tracker; // as last drawn
     std::optional<PixelBox> m_liveTracker;
-    TrackerHit m_dragHit = TrackerHit::Outside;
+    std::optional<TrackerDrag> m_drag;
     QPoint m_pressPixel;
-    bool m_dragging = false;
     QPoint m_reference;
     // A click without dragging waits for the double-click interval, so that the first
     // click of a double-click does not move the selected box.

@@ -3,8 +3,10 @@
 #include "app/tdbsetform.h"
 #include "database/connectionloss.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,37 @@ TEST(StartOptions, TakesTheDataFolderAndTheLoginArguments)
     EXPECT_EQ(options.dataDir, QStringLiteral("/d"));
     EXPECT_EQ(options.loginArguments, (QStringList{QStringLiteral("admin"), QStringLiteral("pw")}));
     EXPECT_TRUE(StartOptions::parse({QStringLiteral("quorvel")}).loginArguments.isEmpty());
+}
+
+// "--help" prints the usage and ends before the program starts: no window, no data
+// folder, no database.
+TEST(StartOptions, HelpPrintsTheUsageAndTouchesNothing)
+{
+    for (const char *option : {"--help", "-h"}) {
+        const StartOptions options = StartOptions::parse({QStringLiteral("quorvel"), QString::fromLatin1(option)});
+        EXPECT_TRUE(options.help) << option;
+        EXPECT_TRUE(options.loginArguments.isEmpty()) << option;
+    }
+    EXPECT_FALSE(StartOptions::parse({QStringLiteral("quorvel"), QStringLiteral("admin")}).help);
+
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVEL_HOME"), home.path());
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVEL_PROGRAM_PATH), {QStringLiteral("--help")});
+    const bool finished = program.waitForFinished(30000);
+    if (!finished)
+        program.kill(); // it started instead of answering
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("usage: quorvel [--data-dir DIR] [USER [PASSWORD]]")))
+        << out.toStdString();
+    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "the data folder was touched";
 }
 
 TEST(ConnectionLoss, RecognisesLostServerConnectionsOnly)

@@ -115,4 +115,23 @@ TEST_P(CadreListTest, ANewPersonAndTheirPlacementAreStoredTogether)
     EXPECT_EQ(count(QStringLiteral("select count(*) from tb_cadre")), 1);
 }
 
+
+TEST_P(CadreListTest, ShownPersonKeepsTheWindowsColumnNamesAndForms)
+{
+    const int id = addPerson(QStringLiteral("王五"));
+    db().execute(QStringLiteral("update tb_cadre set classid=?, csnyStr=?, zyzcTime=? where CadreID=?"),
+                 {7, QStringLiteral("1970.06"), QDate(2001, 7, 1), id});
+    const CadreFields shown = readShownPerson(
+        db(), id,
+        {QStringLiteral("xm"), QStringLiteral("csnyStr"), QStringLiteral("classid"), QStringLiteral("zyzcTime"),
+         QStringLiteral("photo")});
+    EXPECT_EQ(shown.value(QStringLiteral("xm")).toString(), QStringLiteral("王五"));
+    // Keys as asked, also where the server folds column names to lower case.
+    EXPECT_EQ(shown.value(QStringLiteral("csnyStr")).toString(), QStringLiteral("1970.06"));
+    EXPECT_EQ(shown.value(QStringLiteral("classid")).toInt(), 2); // a state out of range shows as the last
+    EXPECT_EQ(shown.value(QStringLiteral("zyzcTime")).toString(), QStringLiteral("2001.07"));
+    EXPECT_TRUE(shown.value(QStringLiteral("photo")).toByteArray().isEmpty());
+    EXPECT_TRUE(readShownPerson(db(), id + 1000, {QStringLiteral("xm")}).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CadreListTest, ::testing::ValuesIn(availableEngines()), engineName);

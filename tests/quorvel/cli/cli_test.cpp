@@ -181,3 +181,30 @@ TEST(QuorvelCli, DataFolderComesFromQuorvelHomeAndFileErrorsNameTheFile)
     EXPECT_EQ(missingForm.status, 1);
     EXPECT_TRUE(missingForm.err.contains(QStringLiteral("99"))) << missingForm.err.toStdString();
 }
+
+// Commands that draw nothing start no GUI platform: with a platform that does not exist, a GUI
+// application would end the process before the command ran.
+TEST(QuorvelCli, CommandsThatDrawNothingNeedNoGuiPlatform)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+    const auto run = [&environment](const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
+        process.waitForFinished(60000);
+        return CliResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                         QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                         QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    };
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("--version")},
+          QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")},
+          QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")}}) {
+        const CliResult result = run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
+        EXPECT_EQ(result.out, QStringLiteral("2.27")) << arguments.join(u' ').toStdString();
+    }
+}

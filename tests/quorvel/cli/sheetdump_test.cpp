@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +100,40 @@ TEST(SheetDump, RefusesBadFilesAndArguments)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(run.err.isEmpty());
     }
+}
+
+// Cells sharing one huge string make an output hundreds of times the file's size: it is
+// written as it goes, so the program's memory stays that of the sheet read.
+TEST(SheetDump, WritesAHugeOutputAsItGoes)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUORVEL_CLI_PATH),
+                  {QStringLiteral("sheet-dump"),
+                   QString::fromUtf8(REAL_SPREADSHEETS) + QStringLiteral("/more/poc-shared-strings.xlsx"),
+                   QStringLiteral("--rows"), QStringLiteral("200"), QStringLiteral("--cols"), QStringLiteral("60")});
+    QByteArray head;
+    QByteArray tail;
+    qint64 size = 0;
+    auto take = [&] {
+        const QByteArray chunk = process.readAllStandardOutput();
+        size += chunk.size();
+        if (head.size() < 64)
+            head += chunk.left(64 - head.size());
+        tail = (tail + chunk).right(16);
+    };
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(1000);
+        take();
+    }
+    take();
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(head.startsWith("{\"rows\": ")) << head.toStdString();
+    EXPECT_TRUE(head.contains("\"cells\": [[1, 1, \"")) << head.toStdString();
+    EXPECT_TRUE(tail.endsWith("\"]]}\n")) << tail.toStdString();
+    EXPECT_GT(size, 600'000'000);
+    // The largest child this test waited for is the command above.
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "peak memory in KiB";
 }

@@ -1,6 +1,6 @@
 #include "core/gbk.h"
 #include "database/database.h"
-#include "clirun.h"
+#include "clidatabase.h"
 #include "eventfixture.h"
 #include "database/schema/schemacreator.h"
 #include "evaluation/cpevent.h"
@@ -14,46 +14,6 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
-namespace {
-
-// The database a command works on: a data folder's "DB/cvkh.db", or a scratch database on the
-// test server.
-class CliDatabase
-{
-public:
-    explicit CliDatabase(DbEngine engine)
-    {
-        if (engine == DbEngine::Postgres) {
-            m_server = std::make_unique<EventDatabase>(engine);
-            return;
-        }
-        QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
-        const QString file = QDir(m_dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
-        QFile(file).open(QIODevice::WriteOnly);
-        QString error;
-        m_file = Database::open(ConnectionSettings::sqlite(file), &error);
-        createSchema(*m_file);
-    }
-    Database &db() { return m_server ? m_server->db() : *m_file; }
-    QString folder() const { return m_dir.path(); }
-    QStringList arguments() const
-    {
-        if (!m_server)
-            return {QStringLiteral("--data-dir"), m_dir.path()};
-        const ConnectionSettings &s = m_server->scratch().settings();
-        return {
-            QStringLiteral("--pg"),
-            QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.databaseName, s.user)};
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<EventDatabase> m_server;
-    std::unique_ptr<Database> m_file;
-};
-
-} // namespace
-
 class EventCommandsTest : public ::testing::TestWithParam<DbEngine>
 {
 protected:
@@ -63,16 +23,9 @@ protected:
     int teamForm = addForm(db, QStringLiteral("班子表"), 11, 6);
     QString folder = base.folder();
 
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir(folder).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
+    QString writeFile(const QString &name, const QByteArray &bytes) { return base.write(name, bytes); }
 
-    CliResult run(const QStringList &arguments) { return runCli(base.arguments() + arguments); }
+    CliResult run(const QStringList &arguments) { return base.run(arguments); }
 
     int eventCount() { return db.scalar(QStringLiteral("select count(*) from tb_cp")).toInt(); }
 };

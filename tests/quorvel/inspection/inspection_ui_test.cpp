@@ -70,7 +70,11 @@ TEST_F(InspectionWindowsTest, PhraseEditorAddsEditsDeletesAndMovesOnlyWhileTicke
     EXPECT_EQ(form.contentEdit()->toPlainText(), QStringLiteral("**同志政治坚定"));
     form.deletePhrase();
     EXPECT_EQ(questions, QStringList{QStringLiteral("确实删除 德?")});
-    EXPECT_TRUE(CommentPhrases::all(db).empty());
+    // Only the selected phrase goes; the one under it moves to the top level.
+    ASSERT_EQ(CommentPhrases::all(db).size(), 1u);
+    EXPECT_EQ(CommentPhrases::all(db)[0].id, second);
+    EXPECT_EQ(CommentPhrases::all(db)[0].pid, 0);
+    EXPECT_EQ(form.tree()->topLevelItemCount(), 1);
 }
 
 TEST_F(InspectionWindowsTest, ExportDialogWritesTheTickedInspections)

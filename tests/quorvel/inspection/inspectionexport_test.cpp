@@ -112,13 +112,17 @@ TEST_P(InspectionExportTest, TwoInspectionsSharingAFormWriteItOnceAndKeepTheirKe
     const QString path = QDir(folder).filePath(QStringLiteral("导出/考核导出.db"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     CountingProgress progress;
-    const Outcome outcome = exportInspections(db, {inspectionA, inspectionB}, path, templatePath, progress);
+    InspectionExportCounts counts;
+    const Outcome outcome = exportInspections(db, {inspectionA, inspectionB}, path, templatePath, progress, &counts);
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_EQ(counts.inspections, 2);
+    EXPECT_EQ(counts.events, 3);
+    EXPECT_EQ(counts.forms, 1);
     EXPECT_EQ(outcome.message, QStringLiteral("导出完成!"));
     EXPECT_TRUE(QFileInfo::exists(templatePath));
     EXPECT_EQ(progress.captions, (QStringList{QStringLiteral("正在导出考核信息"), QStringLiteral("正在导出考核信息")}));
-    // A: 6 own tables, 5 per evaluation, 4 per recommendation, 4 for the form; B: the form is there already.
-    EXPECT_EQ(progress.steps, (6 + 5 + 4 + 4) + (6 + 5));
+    // A: 6 own tables, 6 per evaluation, 4 per recommendation, 4 for the form; B: the form is there already.
+    EXPECT_EQ(progress.steps, (6 + 6 + 4 + 4) + (6 + 6));
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("考核导出.db")});
 
     QString error;
@@ -130,7 +134,8 @@ TEST_P(InspectionExportTest, TwoInspectionsSharingAFormWriteItOnceAndKeepTheirKe
     for (const char *table : {"tb_cpbi", "tb_cpbg", "tb_cpbdoc", "tb_file"})
         EXPECT_EQ(file->scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)).toInt(), 1)
             << table;
-    for (const char *table : {"tb_khManage", "tb_cp", "tb_CPS", "tb_CPInput", "tb_kc", "tb_khDetail", "tb_fileLink"}) {
+    for (const char *table :
+         {"tb_khManage", "tb_cp", "tb_cpdx", "tb_CPS", "tb_CPInput", "tb_kc", "tb_khDetail", "tb_fileLink"}) {
         const QString name = QString::fromLatin1(table);
         QStringList expected = keysOf(db, name);
         if (name == u"tb_khManage")
@@ -194,12 +199,14 @@ TEST_P(InspectionExportTest, AFailingCopyKeepsAnEarlierFileAndLeavesNoTemporaryO
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier");
     }
-    // A template without tb_cpb makes the copy of the form fail half-way.
+    // A template whose tb_cpb demands a value the forms lack makes the copy of the form fail
+    // half-way.
     {
         QString error;
         ASSERT_TRUE(createExportTemplateFile(templatePath, &error)) << error.toStdString();
         auto t = Database::open(ConnectionSettings::sqlite(templatePath), &error);
         t->execute(QStringLiteral("drop table tb_cpb"));
+        t->execute(QStringLiteral("create table tb_cpb (id integer primary key, name text, demanded text not null)"));
     }
     NullProgress progress;
     EXPECT_FALSE(exportInspections(db, {inspectionA}, path, templatePath, progress).ok);
@@ -207,6 +214,61 @@ TEST_P(InspectionExportTest, AFailingCopyKeepsAnEarlierFileAndLeavesNoTemporaryO
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.db")});
+}
+
+TEST_P(InspectionExportTest, TheOpenDatabaseTheTemplateAndUnknownInspectionsAreRefusedWithNothingWritten)
+{
+    NullProgress progress;
+    QString error;
+    ASSERT_TRUE(createExportTemplateFile(templatePath, &error)) << error.toStdString();
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray templateBefore = bytesOf(templatePath);
+    struct Case
+    {
+        QString path;
+        QList<int> ids;
+        QString messagePart;
+    };
+    std::vector<Case> cases{
+        {templatePath, {inspectionA}, QStringLiteral("导出模板")},
+        // Another spelling of the same file.
+        {QDir(folder).filePath(QStringLiteral("DB/../DB/khOut.db")), {inspectionA}, QStringLiteral("导出模板")},
+        {QDir(folder).filePath(QStringLiteral("new.db")), {inspectionA, 999}, QStringLiteral("999")},
+    };
+    if (GetParam() == DbEngine::Sqlite)
+        cases.push_back({scratch.settings().filePath, {inspectionA}, QStringLiteral("正在使用的数据库文件")});
+    for (const Case &c : cases) {
+        const Outcome outcome = exportInspections(db, c.ids, c.path, templatePath, progress);
+        EXPECT_FALSE(outcome.ok) << c.path.toStdString();
+        EXPECT_TRUE(outcome.message.contains(c.messagePart)) << outcome.message.toStdString();
+    }
+    EXPECT_EQ(bytesOf(templatePath), templateBefore);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("new.db"))));
+    EXPECT_EQ(inspections(db).size(), 3u);
+}
+
+TEST_P(InspectionExportTest, AnOlderTemplateIsRebuiltSoThatTheEvaluateeListsGoWithTheirEvents)
+{
+    QString error;
+    ASSERT_TRUE(createExportTemplateFile(templatePath, &error)) << error.toStdString();
+    {
+        auto t = Database::open(ConnectionSettings::sqlite(templatePath), &error);
+        t->execute(QStringLiteral("drop table tb_cpdx"));
+    }
+    EXPECT_FALSE(isCurrentExportTemplate(templatePath));
+    const QString path = QDir(folder).filePath(QStringLiteral("a.db"));
+    NullProgress progress;
+    const Outcome outcome = exportInspections(db, {inspectionA}, path, templatePath, progress);
+    ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_TRUE(isCurrentExportTemplate(templatePath));
+    auto file = Database::open(ConnectionSettings::sqlite(path), &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    const QString evaluatee = db.scalar(QStringLiteral("select id from tb_cpdx where cpid=?"), {eventA}).toString();
+    EXPECT_EQ(keysOf(*file, QStringLiteral("tb_cpdx")), QStringList{evaluatee});
+    EXPECT_EQ(file->scalar(QStringLiteral("select count(*) from tb_CPS where DXID=?"), {evaluatee}).toInt(), 6);
 }
 
 TEST_P(InspectionExportTest, InspectionsAreListedNewestFirst)

@@ -130,3 +130,15 @@ TEST(RealSpreadsheets, OpenEveryFileWithTheCellsAnotherReaderShows)
     for (const QString &name : folder.entryList({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files))
         EXPECT_TRUE(listed.count(name)) << name.toStdString() << " has no expected cells";
 }
+
+// Files that other readers open and that once were refused.
+TEST(RealSpreadsheets, OpenFilesOnceRefused)
+{
+    const QDir folder(QString::fromUtf8(REAL_SPREADSHEETS) + QStringLiteral("/more"));
+    // Embedded objects anchored to cells after an empty sheet data: an empty sheet.
+    SpreadsheetReader reader;
+    ASSERT_TRUE(reader.open(folder.filePath(QStringLiteral("bug64512_embed.xlsx"))))
+        << reader.errorString().toStdString();
+    EXPECT_EQ(reader.rowCount(), 0);
+    EXPECT_EQ(reader.columnCount(), 0);
+}

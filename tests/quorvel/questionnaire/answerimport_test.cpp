@@ -1,10 +1,15 @@
 #include "core/gbk.h"
 #include "core/progress.h"
 #include "questionnaire/answerimport.h"
+#include "questionnaire/answerlock.h"
 #include "questionnaire/questionnaire.h"
 #include "questionnairefixture.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -55,11 +60,11 @@ TEST(AnswerFile, SpreadsheetCellsFollowTheMultipleChoiceRule)
     }
 }
 
-TEST(AnswerFile, OnlyTxtAndTXTAreText)
+TEST(AnswerFile, TxtInAnyCaseIsText)
 {
     EXPECT_TRUE(AnswerFile::isTextFile(QStringLiteral("/a/b.txt")));
     EXPECT_TRUE(AnswerFile::isTextFile(QStringLiteral("b.TXT")));
-    EXPECT_FALSE(AnswerFile::isTextFile(QStringLiteral("b.Txt")));
+    EXPECT_TRUE(AnswerFile::isTextFile(QStringLiteral("b.Txt")));
     EXPECT_FALSE(AnswerFile::isTextFile(QStringLiteral("b.xlsx")));
     EXPECT_FALSE(AnswerFile::isTextFile(QStringLiteral("txt")));
 }
@@ -110,7 +115,7 @@ TEST_P(AnswerImportTest, SpreadsheetImportStopsAt3000RowsAndCountsEmptyRows)
 TEST_P(AnswerImportTest, TextFieldsAreStoredAsTheyStandAndASecondFileNumbersOn)
 {
     QuestionnaireDatabase data(GetParam());
-    const int wjid = data.addQuestionnaire({4, 4, 4});
+    const int wjid = data.addQuestionnaire({4, 4, 4}, 4);
     const QString first = data.writeText(QStringLiteral("a.txt"),
                                          QStringLiteral("A$B$C\r\n"
                                                         "\r\n"                  // an empty line uses sheet 2
@@ -162,16 +167,25 @@ TEST_P(AnswerImportTest, AFileThatFailsHalfWayStoresNothing)
 
 TEST_P(AnswerImportTest, AStatementThatFailsNamesItsLinesAndKeepsNothing)
 {
-    if (GetParam() != DbEngine::Postgres)
-        GTEST_SKIP() << "only the server refuses a NUL character in text";
     QuestionnaireDatabase data(GetParam());
     const int wjid = data.addQuestionnaire({4, 4});
-    QByteArray text;
+    // The database refuses one answer of line 250.
+    if (GetParam() == DbEngine::Sqlite) {
+        data.db().execute(QStringLiteral("create trigger refuse before insert on tb_wjdcP when new.tts='C'"
+                                         " begin select raise(abort, 'refused'); end"));
+    } else {
+        data.db().execute(
+            QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin"
+                           " if new.tts = 'C' then raise exception 'refused'; end if; return new; end $$"));
+        data.db().execute(
+            QStringLiteral("create trigger refuse before insert on tb_wjdcP for each row execute function refuse()"));
+    }
+    QString text;
     for (int line = 1; line <= 300; ++line)
-        text += line == 250 ? QByteArray("A$B\0C\n", 7) : QByteArray("A$B\n");
-    const auto result = import(data, wjid, data.writeBytes(QStringLiteral("nul.txt"), text));
+        text += line == 250 ? QStringLiteral("A$C\n") : QStringLiteral("A$B\n");
+    const auto result = import(data, wjid, data.writeText(QStringLiteral("refused.txt"), text));
     EXPECT_FALSE(result.outcome.ok);
-    // The message names the lines of the failing statement, line 250 among them.
+    // The message names lines among which line 250 is.
     const QRegularExpressionMatch lines =
         QRegularExpression(QStringLiteral("第(\\d+)至(\\d+)行")).match(result.outcome.message);
     ASSERT_TRUE(lines.hasMatch()) << result.outcome.message.toStdString();
@@ -181,6 +195,130 @@ TEST_P(AnswerImportTest, AStatementThatFailsNamesItsLinesAndKeepsNothing)
     // The connection is usable afterwards.
     const auto again = import(data, wjid, data.writeText(QStringLiteral("ok.txt"), QStringLiteral("A$B")));
     EXPECT_TRUE(again.outcome.ok) << again.outcome.message.toStdString();
+}
+
+// A NUL byte makes a file no text: refused by name before anything is stored.
+TEST_P(AnswerImportTest, AFileThatIsNoTextOrTooLargeIsRefusedByName)
+{
+    QuestionnaireDatabase data(GetParam());
+    const int wjid = data.addQuestionnaire({4, 4});
+    QByteArray bytes;
+    for (int line = 1; line <= 300; ++line)
+        bytes += line == 250 ? QByteArray("A$B\0C\n", 7) : QByteArray("A$B\n");
+    const auto nul = import(data, wjid, data.writeBytes(QStringLiteral("nul.txt"), bytes));
+    EXPECT_FALSE(nul.outcome.ok);
+    EXPECT_TRUE(nul.outcome.message.contains(QStringLiteral("nul.txt"))) << nul.outcome.message.toStdString();
+
+    // Over 256 MB: refused from its size, without reading it (the file is sparse).
+    const QString big = data.writeBytes(QStringLiteral("big.TXT"), QByteArray("A$B\n"));
+    ASSERT_TRUE(QFile::resize(big, 256LL * 1024 * 1024 + 1));
+    const auto tooLarge = import(data, wjid, big);
+    EXPECT_FALSE(tooLarge.outcome.ok);
+    EXPECT_TRUE(tooLarge.outcome.message.contains(QStringLiteral("big.TXT"))) << tooLarge.outcome.message.toStdString();
+    EXPECT_EQ(importedSheetCount(data.db(), wjid), 0);
+}
+
+// Questions allowing 2 of 4 letters. A text answer with more letters keeps its first two, or is
+// stored empty; "#", "*", empty fields and answers within the limit stay as they stand. The
+// file's extension is written in mixed case.
+TEST_P(AnswerImportTest, TextAnswersFollowTheChosenMultipleChoiceRule)
+{
+    struct Case
+    {
+        Multi multi;
+        QStringList stored;
+    } cases[] = {
+        {Multi::KeepFirst,
+         {u"1:1:AB:"_s, u"1:2:AB:"_s, u"1:3:#:"_s, u"2:1::"_s, u"2:2:DC:"_s, u"2:3:*:"_s, u"3:1:B:"_s}},
+        {Multi::Blank, {u"1:1::"_s, u"1:2:AB:"_s, u"1:3:#:"_s, u"2:1::"_s, u"2:2::"_s, u"2:3:*:"_s, u"3:1:B:"_s}},
+    };
+    for (const Case &c : cases) {
+        QuestionnaireDatabase data(GetParam());
+        const int wjid = data.addQuestionnaire({4, 4, 4}, 2);
+        const QString path = data.writeText(QStringLiteral("answers.Txt"), QStringLiteral("ABC$AB$#\r\n$DCBA$*\r\nB"));
+        const auto result = import(data, wjid, path, c.multi);
+        ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
+        EXPECT_EQ(result.sheetsUsed, 3);
+        EXPECT_EQ(storedAnswers(data.db(), wjid), c.stored);
+    }
+}
+
+// A stored questionnaire may hold questions the wizard refuses today (from an older version or
+// another program): the import names the first such question and stores nothing.
+TEST_P(AnswerImportTest, QuestionsOutsideTheWizardsLimitsAreRefusedByName)
+{
+    struct Case
+    {
+        int xx;
+        int cansel;
+        QString message;
+    } cases[] = {
+        {4, 0, QStringLiteral("第2题“2”的可选数为0")},
+        {4, -1, QStringLiteral("第2题“2”的可选数为-1")},
+        {0, 1, QStringLiteral("第2题“2”的选项数为0")},
+        {16, 1, QStringLiteral("第2题“2”的选项数为16")},
+    };
+    for (const Case &c : cases) {
+        QuestionnaireDatabase data(GetParam());
+        const int wjid = data.addQuestionnaire({4, 4, 4});
+        data.db().execute(QStringLiteral("update tb_wjdcItem set xx=?, cansel=? where id=?"),
+                          {c.xx, c.cansel, itemIds(data.db(), wjid).at(1)});
+        const QString path = data.writeText(QStringLiteral("a.txt"), QStringLiteral("A$B$C"));
+        const auto result = import(data, wjid, path);
+        EXPECT_FALSE(result.outcome.ok);
+        EXPECT_TRUE(result.outcome.message.contains(c.message)) << result.outcome.message.toStdString();
+        EXPECT_EQ(importedSheetCount(data.db(), wjid), 0);
+    }
+}
+
+// Two imports into one questionnaire on the server: the second waits for the first to commit
+// and numbers its sheets after the first one's. The first is played by a connection that holds
+// the questionnaire's lock with sheets 1-3 stored but not yet committed.
+TEST_P(AnswerImportTest, AnImportWaitsForTheOneInProgressAndNumbersAfterIt)
+{
+    if (GetParam() != DbEngine::Postgres)
+        GTEST_SKIP() << "SQLite lets one writer in at a time by itself";
+    QuestionnaireDatabase data(GetParam());
+    const int wjid = data.addQuestionnaire({4, 4});
+    const int item = itemIds(data.db(), wjid).at(0);
+    const QString path = data.writeText(QStringLiteral("b.txt"), QStringLiteral("A$B\nC$D\n"));
+
+    auto first = data.scratch().openAnother();
+    ASSERT_TRUE(first);
+    Transaction firstImport(*first);
+    lockQuestionnaireAnswers(*first, wjid);
+    for (int ord = 1; ord <= 3; ++ord)
+        first->execute(QStringLiteral("insert into tb_wjdcP (wjid,itemId,tts,ord,dw) values (?,?,'A',?,'')"),
+                       {wjid, item, ord});
+
+    AnswerImport::Result second;
+    std::thread importer([&] {
+        auto own = data.scratch().openAnother(); // a connection belongs to the thread that opens it
+        NullProgress progress;
+        if (own)
+            second = AnswerImport::run(*own, {wjid, path, QString(), Multi::KeepFirst}, progress);
+    });
+    // Wait until the second import waits for the lock.
+    bool waiting = false;
+    for (int i = 0; i < 1000 && !waiting; ++i) {
+        waiting =
+            data.db()
+                .scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted"
+                                       " and database=(select oid from pg_database where datname=current_database())"
+                                       " and objid=?"),
+                        {wjid})
+                .toInt()
+            > 0;
+        if (!waiting)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(waiting) << "the second import did not wait for the lock";
+    firstImport.commit();
+    importer.join();
+    ASSERT_TRUE(second.outcome.ok) << second.outcome.message.toStdString();
+    EXPECT_EQ(second.firstSheet, 4);
+    EXPECT_EQ(data.db().scalar(QStringLiteral("select count(distinct ord) from tb_wjdcP where wjid=?"), {wjid}).toInt(),
+              5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AnswerImportTest, ::testing::ValuesIn(availableEngines()), engineName);

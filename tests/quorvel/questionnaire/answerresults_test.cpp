@@ -78,9 +78,9 @@ TEST_P(AnswerResultsTest, ConditionsMustAllHoldWithinTheChosenGroup)
     EXPECT_EQ(filter({{items[0], u"1"_s, u"B"_s}}), (QList<int>{2, 4, 6}));
     EXPECT_EQ(filter({{items[0], u"1"_s, u"B"_s}}, QStringLiteral("二处")), (QList<int>{4, 6}));
     EXPECT_EQ(filter({{items[1], u"2"_s, u"B"_s}, {items[2], u"3"_s, u"a"_s}}), (QList<int>{6}));
-    // Without conditions: the whole group, or nothing.
+    // Without conditions: the whole group, or every sheet.
     EXPECT_EQ(filter({}, QStringLiteral("一处")), (QList<int>{1, 2, 3}));
-    EXPECT_TRUE(filter({}).isEmpty());
+    EXPECT_EQ(filter({}), (QList<int>{1, 2, 3, 4, 5, 6}));
     // "%" in an answer is data, not a pattern.
     EXPECT_TRUE(filter({{items[1], u"2"_s, u"E"_s}}).isEmpty());
 

@@ -96,6 +96,11 @@ TEST_F(QuestionnaireUiTest, WizardWalksItsPagesAndSavesTheGrid)
     wizard.backButton()->click();
     wizard.nextButton()->click();
     EXPECT_EQ(wizard.grid()->item(0, 0)->text(), QStringLiteral("性别"));
+    // An empty "可选数" would drop every answer to the question: refused, naming the row.
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.pageIndex(), 2);
+    EXPECT_EQ(refused, QStringLiteral("第1行的可选数应至少为1。"));
+    wizard.grid()->item(0, 2)->setText(QStringLiteral("2"));
     wizard.nextButton()->click();
     EXPECT_EQ(wizard.pageIndex(), 3);
     EXPECT_EQ(wizard.nextButton()->text(), QStringLiteral("确定"));
@@ -106,7 +111,7 @@ TEST_F(QuestionnaireUiTest, WizardWalksItsPagesAndSavesTheGrid)
     const auto items = questionnaireItems(db, wizard.savedId());
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].tm, QStringLiteral("性别"));
-    EXPECT_EQ(items[0].cansel, 0); // an empty cell gives 0
+    EXPECT_EQ(items[0].cansel, 2);
     EXPECT_EQ(items[1].tmdesc, QStringLiteral("可多选"));
     EXPECT_EQ(items[4].xx, 3);
     EXPECT_EQ(readQuestionnaire(db, wizard.savedId())->tms, 5);
@@ -117,6 +122,11 @@ TEST_F(QuestionnaireUiTest, WizardResetsTheGridWhenTheCountChangesAndNeedsAName)
     TWjdcSetForm wizard(db);
     QString refused;
     wizard.inform = [&refused](const QString &text) { refused = text; };
+    // A questionnaire without a name does not pass the first page.
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.pageIndex(), 0);
+    EXPECT_EQ(refused, QStringLiteral("请输入问卷名称。"));
+    wizard.nameEdit()->setText(QStringLiteral("问卷"));
     wizard.nextButton()->click();
     wizard.questionCountBox()->setValue(3);
     wizard.nextButton()->click();
@@ -125,13 +135,9 @@ TEST_F(QuestionnaireUiTest, WizardResetsTheGridWhenTheCountChangesAndNeedsAName)
     wizard.questionCountBox()->setValue(2);
     wizard.nextButton()->click();
     EXPECT_EQ(column(*wizard.grid(), 0), (QStringList{u"1"_s, u"2"_s}));
-    wizard.nextButton()->click();
-    wizard.nextButton()->click();
-    EXPECT_FALSE(refused.isEmpty());
-    EXPECT_NE(wizard.result(), QDialog::Accepted);
-    EXPECT_TRUE(listQuestionnaires(db).empty());
     wizard.cancelButton()->click();
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    EXPECT_TRUE(listQuestionnaires(db).empty());
 }
 
 TEST_F(QuestionnaireUiTest, FilterDialogCollectsConditionsAndGroups)
@@ -235,7 +241,9 @@ TEST_F(QuestionnaireUiTest, PageImportsFiltersShowsAndExports)
     EXPECT_EQ(rowTexts(stats, 0).mid(1), (QStringList{u"1"_s, u"1"_s, u"2"_s, u""_s, u""_s}));
     screenshot(page, QStringLiteral("page-statistics"));
     page.exportGrid();
-    EXPECT_EQ(messages.last(), QStringLiteral("导出完成!"));
+    // The file typed as "结果.xls" is written as .xlsx, and the message says so.
+    EXPECT_EQ(messages.last(), QStringLiteral("导出完成!\n文件按Excel 2007及以后的格式保存为：")
+                                   + out.filePath(QStringLiteral("结果.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("结果.xlsx"))));
 
     page.tabs()->setCurrentIndex(2);
@@ -297,4 +305,130 @@ TEST_F(QuestionnaireUiTest, ImportOfRecognisedLinesOpensWithTheirFileChosen)
     EXPECT_EQ(offered, lines);
     EXPECT_EQ(messages.value(0), QStringLiteral("导入完成!"));
     EXPECT_EQ(importedSheetCount(db, wjid), 2);
+}
+
+TEST_F(QuestionnaireUiTest, WizardRefusesBadNumbersAndANamelessQuestionnaireNamingTheField)
+{
+    TWjdcSetForm wizard(db);
+    QString refused;
+    wizard.inform = [&refused](const QString &text) { refused = text; };
+    wizard.nextButton()->click();
+    EXPECT_EQ(wizard.pageIndex(), 0);
+    EXPECT_EQ(refused, QStringLiteral("请输入问卷名称。"));
+    wizard.nameEdit()->setText(QStringLiteral("调查"));
+    wizard.nextButton()->click();
+    wizard.questionCountBox()->setValue(2);
+    wizard.nextButton()->click();
+    ASSERT_EQ(wizard.pageIndex(), 2);
+
+    const struct
+    {
+        QString options;
+        QString choices;
+        QString message;
+    } cases[] = {
+        {u"四"_s, u"1"_s, u"第2行的选项数“四”不是整数。"_s}, {u"4"_s, u"a"_s, u"第2行的可选数“a”不是整数。"_s},
+        {u"16"_s, u"1"_s, u"第2行的选项数应为1至15。"_s},    {u"0"_s, u"1"_s, u"第2行的选项数应为1至15。"_s},
+        {u"4"_s, u"0"_s, u"第2行的可选数应至少为1。"_s},     {u"4"_s, u""_s, u"第2行的可选数应至少为1。"_s},
+    };
+    for (const auto &c : cases) {
+        wizard.grid()->item(1, 1)->setText(c.options);
+        wizard.grid()->item(1, 2)->setText(c.choices);
+        refused.clear();
+        wizard.nextButton()->click();
+        EXPECT_EQ(wizard.pageIndex(), 2) << c.message.toStdString();
+        EXPECT_EQ(refused, c.message);
+    }
+    wizard.grid()->item(1, 1)->setText(u"15"_s);
+    wizard.grid()->item(1, 2)->setText(u"15"_s);
+    wizard.nextButton()->click();
+    wizard.nextButton()->click();
+    ASSERT_EQ(wizard.result(), QDialog::Accepted) << refused.toStdString();
+    EXPECT_EQ(questionnaireItems(db, wizard.savedId())[1].xx, 15);
+}
+
+TEST_F(QuestionnaireUiTest, FilterStartsOnAllGroupsAndWithoutConditionsEverySheetMatches)
+{
+    const int wjid = data.addQuestionnaire({3, 3}, 1, QStringLiteral("分组问卷"));
+    NullProgress progress;
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"a.txt"_s, u"A$B\n"_s), QStringLiteral("一处"), {}}, progress)
+            .outcome.ok);
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"b.txt"_s, u"A$C\n"_s), QString(), {}}, progress).outcome.ok);
+    QuestionnairePage page(db);
+    QStringList messages;
+    page.inform = [&messages](const QString &text) { messages << text; };
+    bool addCondition = true;
+    page.runDialog = [&](QDialog &dialog) {
+        auto *filter = qobject_cast<TQueryWjForm *>(&dialog);
+        if (filter && addCondition) {
+            filter->questionList()->setCurrentRow(0);
+            filter->letterList()->setCurrentRow(0);
+            filter->addButton()->click();
+        }
+        return filter != nullptr;
+    };
+    page.enterPage();
+
+    // The case tried on paper: 题目1 contains A holds on both sheets, grouped or not.
+    page.filterAnswers();
+    EXPECT_EQ(page.filterDialog()->groupBox()->currentText(), QStringLiteral("所有分组"));
+    EXPECT_EQ(messages.takeLast(), QStringLiteral("共有 2 条记录符合条件!"));
+
+    // "确定" with no condition and every group leaves no sheet out.
+    page.filterDialog()->conditionGrid()->setRowCount(0);
+    addCondition = false;
+    page.filterAnswers();
+    EXPECT_EQ(messages.takeLast(), QStringLiteral("共有 2 条记录符合条件!"));
+    EXPECT_EQ(page.summary()->shareEdit()->text(), QStringLiteral("100.00"));
+    page.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(rowTexts(*page.statisticsGrid(), 0).mid(1), (QStringList{u"1"_s, u"2"_s, u""_s, u""_s}));
+}
+
+TEST_F(QuestionnaireUiTest, DeletingTheAnswersClearsTheFilterAndRefreshesTheSummary)
+{
+    const int first = data.addQuestionnaire({3}, 1, QStringLiteral("甲"));
+    const int wjid = data.addQuestionnaire({3}, 1, QStringLiteral("乙"));
+    NullProgress progress;
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"a.txt"_s, u"A\nB\nA\n"_s), QString(), {}}, progress).outcome.ok);
+    QuestionnairePage page(db);
+    page.inform = [](const QString &) {};
+    page.confirm = [](const QString &) { return true; };
+    page.runDialog = [](QDialog &dialog) {
+        auto *filter = qobject_cast<TQueryWjForm *>(&dialog);
+        if (filter) {
+            filter->questionList()->setCurrentRow(0);
+            filter->letterList()->setCurrentRow(0);
+            filter->addButton()->click();
+        }
+        return filter != nullptr;
+    };
+    page.enterPage();
+    page.filterAnswers();
+    EXPECT_EQ(page.summary()->shareEdit()->text(), QStringLiteral("66.67"));
+
+    page.deleteAnswers();
+    EXPECT_FALSE(page.filter());
+    EXPECT_FALSE(page.action(QStringLiteral("关闭筛选"))->isChecked());
+    EXPECT_EQ(page.summary()->importedEdit()->text(), QStringLiteral("0"));
+    EXPECT_EQ(page.summary()->matchingEdit()->text(), QStringLiteral("0"));
+
+    // Sheets imported afterwards are all counted, none was tested against the old conditions.
+    ASSERT_TRUE(
+        AnswerImport::run(db, {wjid, data.writeText(u"b.txt"_s, u"B\nC\n"_s), QString(), {}}, progress).outcome.ok);
+    page.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(rowTexts(*page.statisticsGrid(), 0).mid(1), (QStringList{u"1"_s, u""_s, u"1"_s, u"1"_s}));
+
+    // The share belongs to the questionnaire it was computed for.
+    page.tabs()->setCurrentIndex(0);
+    page.filterAnswers();
+    EXPECT_EQ(page.summary()->shareEdit()->text(), QStringLiteral("0"));
+    page.filterDialog()->conditionGrid()->setRowCount(0);
+    page.runDialog = [](QDialog &dialog) { return qobject_cast<TQueryWjForm *>(&dialog) != nullptr; };
+    page.filterAnswers();
+    EXPECT_EQ(page.summary()->shareEdit()->text(), QStringLiteral("100.00"));
+    page.navigationList()->reload(db, first);
+    EXPECT_EQ(page.summary()->shareEdit()->text(), QString());
 }

@@ -1,4 +1,4 @@
-#include "clirun.h"
+#include "clidatabase.h"
 #include "database/schema/schemacreator.h"
 #include "questionnaire/questionnaire.h"
 #include "questionnaire/questionnairedraft.h"
@@ -19,55 +19,6 @@ using namespace quorvel::test;
 
 namespace {
 
-// A database the command line reaches: DB/cvkh.db under a data folder, or a server database.
-class CliDatabase
-{
-public:
-    explicit CliDatabase(DbEngine engine)
-    {
-        if (engine == DbEngine::Postgres) {
-            m_scratch = std::make_unique<ScratchDatabase>(engine);
-            const ConnectionSettings &s = m_scratch->settings();
-            m_location = {QStringLiteral("--pg"), QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                                      .arg(s.host)
-                                                      .arg(s.port)
-                                                      .arg(s.databaseName, s.user)};
-            m_db = m_scratch->openAnother();
-        } else {
-            QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
-            const QString file = QDir(m_dir.path()).filePath(QStringLiteral("DB/cvkh.db"));
-            QFile(file).open(QIODevice::WriteOnly);
-            QString error;
-            m_db = Database::open(ConnectionSettings::sqlite(file), &error);
-            m_location = {QStringLiteral("--data-dir"), m_dir.path()};
-        }
-        createSchema(*m_db);
-    }
-    ~CliDatabase()
-    {
-        m_db.reset(); // before the scratch database is dropped
-    }
-
-    Database &db() { return *m_db; }
-
-    CliResult run(const QStringList &arguments) const { return runCli(m_location + arguments); }
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ScratchDatabase> m_scratch;
-    std::unique_ptr<Database> m_db;
-    QStringList m_location;
-};
-
 QJsonObject json(const CliResult &result)
 {
     return QJsonDocument::fromJson(result.out.toUtf8()).object();
@@ -87,6 +38,9 @@ TEST_P(QuestionnaireCli, ImportFilterCountAndShowAnswers)
     draft.defaultOptions = 3;
     draft.prepareRows();
     draft.rows[0].tm = QStringLiteral("食堂");
+    // Two letters allowed, so that every answer of the file stands as written.
+    for (auto &row : draft.rows)
+        row.cansel = 2;
     int wjid = 0;
     ASSERT_TRUE(draft.save(data.db(), &wjid).ok);
     const auto items = questionnaireItems(data.db(), wjid);
@@ -173,6 +127,59 @@ TEST_P(QuestionnaireCli, FailuresWriteNothingAndSayWhy)
         EXPECT_TRUE(result.out.isEmpty()) << c.arguments.join(u' ').toStdString();
     }
     EXPECT_EQ(data.db().scalar(QStringLiteral("select count(*) from tb_wjdcP")).toInt(), 0);
+}
+
+TEST_P(QuestionnaireCli, AddQuestionnaireStoresTheListAndRefusesABadLineNamingIt)
+{
+    CliDatabase data(GetParam());
+    const QString list = data.write(QStringLiteral("q.txt"), "\xEF\xBB\xBF"
+                                                             "\xE9\xA3\x9F\xE5\xA0\x82\t4\t1\r\n"
+                                                             "\r\n"
+                                                             "\t15\t3\tmore\r\n");
+    const CliResult created = data.run(
+        {u"add-questionnaire"_s, u"--name"_s, u"满意度"_s, u"--questions"_s, list, u"--description"_s, u"单选"_s});
+    ASSERT_EQ(created.status, 0) << created.err.toStdString();
+    const std::vector<Questionnaire> all = listQuestionnaires(data.db());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(created.out, QStringLiteral("Created questionnaire %1 with 2 questions.").arg(all[0].id));
+    EXPECT_EQ(all[0].title, QStringLiteral("满意度"));
+    EXPECT_EQ(all[0].tms, 2);
+    const auto items = questionnaireItems(data.db(), all[0].id);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].tm, QStringLiteral("食堂"));
+    EXPECT_EQ(items[0].xx, 4);
+    EXPECT_EQ(items[0].cansel, 1);
+    EXPECT_EQ(items[0].tmdesc, QStringLiteral("单选"));
+    EXPECT_EQ(items[1].tm, QStringLiteral("2")); // an empty text is the question's number
+    EXPECT_EQ(items[1].xx, 15);
+    EXPECT_EQ(items[1].cansel, 3);
+    EXPECT_EQ(items[1].tmdesc, QStringLiteral("more"));
+
+    const struct
+    {
+        QByteArray text;
+        QString message;
+    } refused[] = {
+        {"a\t4\t1\nb\t16\t1\n", u"第2行的选项数应为1至15。"_s},
+        {"a\t4\t0\n", u"第1行的可选数应至少为1。"_s},
+        {"a\t4\t5\n", u"第1行的可选数应为1至选项数（4）。"_s},
+        {"a\tfour\t1\n", u"第1行的选项数“four”不是整数。"_s},
+        {"\na\t4\n", u"第2行应为“题目<TAB>选项数<TAB>可选数”。"_s},
+        {"a\t4\t\n", u"第1行缺少选项数或可选数。"_s},
+        {"\n", u"问卷至少需要一个题目。"_s},
+    };
+    for (const auto &c : refused) {
+        const QString path = data.write(QStringLiteral("bad.txt"), c.text);
+        const CliResult result = data.run({u"add-questionnaire"_s, u"--name"_s, u"坏"_s, u"--questions"_s, path});
+        EXPECT_EQ(result.status, 1) << c.text.toStdString();
+        EXPECT_EQ(result.err, path + QStringLiteral(": ") + c.message);
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    const CliResult nameless = data.run({u"add-questionnaire"_s, u"--name"_s, u" "_s, u"--questions"_s, list});
+    EXPECT_EQ(nameless.status, 1);
+    EXPECT_TRUE(nameless.err.contains(QStringLiteral("请输入问卷名称。")));
+    EXPECT_EQ(data.run({u"add-questionnaire"_s, u"--questions"_s, list}).status, 2);
+    EXPECT_EQ(listQuestionnaires(data.db()).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuestionnaireCli, ::testing::ValuesIn(availableEngines()), engineName);

@@ -18,7 +18,7 @@ protected:
                                {{QStringLiteral("局长"), 1}, {QStringLiteral("副局长"), 2}});
     std::vector<BallotLine> lines = ballotLines(loadPosts(db, event.id));
 
-    QStringList ballot(int page) { return loadBallot(db, event.id, page, int(lines.size())).names; }
+    QStringList ballot(int page) { return loadBallot(db, event.id, page, lines).names; }
     void typeTen()
     {
         for (int page = 1; page <= 10; ++page)
@@ -49,7 +49,7 @@ TEST_P(BallotTest, SavingAgainUpdatesByLineAndEmptiedLinesLoseTheirRow)
     typeBallot(db, event.id, 4, {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}, 2);
     typeBallot(db, event.id, 4, {QStringLiteral("赵六"), QString(), QStringLiteral("王五")}, 1);
     EXPECT_EQ(storedVotes(db, event.id), (QStringList{QStringLiteral("4:1=赵六"), QStringLiteral("4:3=王五")}));
-    const StoredBallot stored = loadBallot(db, event.id, 4, 3);
+    const StoredBallot stored = loadBallot(db, event.id, 4, lines);
     EXPECT_EQ(stored.names, (QStringList{QStringLiteral("赵六"), QString(), QStringLiteral("王五")}));
     EXPECT_EQ(stored.category, 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_tjPage where cpid=?"), {event.id}).toInt(), 1);
@@ -57,8 +57,8 @@ TEST_P(BallotTest, SavingAgainUpdatesByLineAndEmptiedLinesLoseTheirRow)
     // All lines emptied: no votes, the page row stays; an unsaved ballot has no category.
     typeBallot(db, event.id, 4, {QString(), QString(), QString()}, 0);
     EXPECT_TRUE(storedVotes(db, event.id).isEmpty());
-    EXPECT_EQ(loadBallot(db, event.id, 4, 3).category, 0);
-    EXPECT_FALSE(loadBallot(db, event.id, 5, 3).category.has_value());
+    EXPECT_EQ(loadBallot(db, event.id, 4, lines).category, 0);
+    EXPECT_FALSE(loadBallot(db, event.id, 5, lines).category.has_value());
     EXPECT_EQ(ballotCount(db, event.id), 1);
     EXPECT_EQ(highestBallotInUse(db, event.id), 4);
 }
@@ -115,7 +115,7 @@ TEST_P(BallotTest, DeleteCurrentBallotKeepsTheNumbers)
     EXPECT_EQ(firstLines().size(), 9);
     EXPECT_FALSE(firstLines().contains(QStringLiteral("3p3")));
     EXPECT_TRUE(firstLines().contains(QStringLiteral("4p4")));
-    EXPECT_FALSE(loadBallot(db, event.id, 3, 3).category.has_value());
+    EXPECT_FALSE(loadBallot(db, event.id, 3, lines).category.has_value());
 }
 
 TEST_P(BallotTest, DeleteSeveralBallotsMovesTheLaterOnesDown)
@@ -150,7 +150,7 @@ TEST_P(BallotTest, CopySavesTheLinesAsEveryBallotOfTheRange)
     EXPECT_EQ(storedVotes(db, event.id),
               (QStringList{QStringLiteral("3:1=张三"), QStringLiteral("3:3=李四"), QStringLiteral("4:1=张三"),
                            QStringLiteral("4:3=李四"), QStringLiteral("5:1=张三"), QStringLiteral("5:3=李四")}));
-    EXPECT_EQ(loadBallot(db, event.id, 5, 3).category, 2);
+    EXPECT_EQ(loadBallot(db, event.id, 5, lines).category, 2);
 }
 
 // Two computers save the same ballot number at once: the second save waits for the first and
@@ -197,7 +197,7 @@ TEST_P(BallotTest, TwoConnectionsSavingOneBallotLeaveOneRowPerLine)
     EXPECT_EQ(storedVotes(db, event.id), (QStringList{QStringLiteral("7:1=王五"), QStringLiteral("7:3=赵六")}));
     EXPECT_EQ(
         db.scalar(QStringLiteral("select count(*) from tb_tjPage where cpid=? and PageOrd=7"), {event.id}).toInt(), 1);
-    EXPECT_EQ(loadBallot(db, event.id, 7, 3).category, 2);
+    EXPECT_EQ(loadBallot(db, event.id, 7, lines).category, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BallotTest, ::testing::ValuesIn(availableEngines()), engineName);

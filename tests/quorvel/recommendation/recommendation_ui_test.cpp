@@ -2,6 +2,7 @@
 #include "guifixture.h"
 #include "recommendation/candidates.h"
 #include "recommendation/ui/recommendationpage.h"
+#include "recommendation/ui/tjballotpanel.h"
 #include "recommendation/ui/tjbasicpage.h"
 #include "recommendation/ui/tjcandidatepage.h"
 #include "recommendation/ui/tjresultpage.h"
@@ -97,19 +98,19 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
     form.openBallots = [this](int id) {
         TMztjForm input(db(), id);
         input.show();
-        ASSERT_EQ(input.ballotGrid()->rowCount(), 2);
-        EXPECT_EQ(input.categoryBox()->count(), 2);
-        EXPECT_EQ(input.heading()->text(), QStringLiteral("第1票"));
+        ASSERT_EQ(input.ballot()->grid()->rowCount(), 2);
+        EXPECT_EQ(input.ballot()->categoryBox()->count(), 2);
+        EXPECT_EQ(input.ballot()->heading()->text(), QStringLiteral("第1票"));
         // Ballot 1 typed in the grid.
-        input.ballotGrid()->item(0, 2)->setText(QStringLiteral("张三"));
-        input.ballotGrid()->item(1, 2)->setText(QStringLiteral("李四"));
-        input.selectCategory(1);
+        input.ballot()->grid()->item(0, 2)->setText(QStringLiteral("张三"));
+        input.ballot()->grid()->item(1, 2)->setText(QStringLiteral("李四"));
+        input.ballot()->selectCategory(1);
         input.nextPage();
-        EXPECT_EQ(input.heading()->text(), QStringLiteral("第2票"));
+        EXPECT_EQ(input.ballot()->heading()->text(), QStringLiteral("第2票"));
         EXPECT_EQ(input.ballotTotal(), 2);
         EXPECT_EQ(input.votedList()->rowCount(), 2);
         // Ballot 2 through the quick input: by initials, then by name.
-        input.selectCategory(2);
+        input.ballot()->selectCategory(2);
         input.showQuickInput();
         TPyTjForm *quick = input.quickInput();
         quick->textBox()->setText(QStringLiteral("ls"));
@@ -117,7 +118,7 @@ TEST_F(RecommendationUiTest, SetUpTypeTwoBallotsTallyAndReadTheResult)
         QTest::keyClick(quick->textBox(), Qt::Key_Return);
         quick->textBox()->setText(QStringLiteral("王"));
         QTest::keyClick(quick->textBox(), Qt::Key_Return);
-        EXPECT_EQ(input.gridNames(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
+        EXPECT_EQ(input.ballot()->names(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
         keepPicture(input, QStringLiteral("recommendation-ballot.png"));
         quick->textBox()->setText(QStringLiteral("z"));
         keepPicture(*quick, QStringLiteral("recommendation-quickinput.png"));
@@ -217,4 +218,114 @@ TEST_F(RecommendationUiTest, PageListsRecommendationsAndDeletesAfterTheQuestion)
     page.deleteEvent();
     EXPECT_EQ(page.list()->rowCount(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from tb_cp")).toInt(), 1);
+}
+
+TEST_F(RecommendationUiTest, NamesAddedByQuickInputSurviveTheNextSaveOfTheCandidatePage)
+{
+    const TjEvent event = addTjEvent(db(), {QStringLiteral("领导")}, {{QStringLiteral("局长"), 1}});
+    ASSERT_TRUE(saveCandidates(db(), event.id, {{QStringLiteral("张三"), QStringLiteral("科长")}}));
+    TTjForm form(*data, event.id, false);
+    answerWindow(form);
+    form.openItem(QStringLiteral("符合推荐条件的干部"));
+    ASSERT_EQ(form.candidatePage()->grid()->rowCount(), 1);
+    form.candidatePage()->addTyped(); // an unsaved edit, kept as well
+    form.candidatePage()->grid()->item(1, 0)->setText(QStringLiteral("孙七"));
+
+    form.openBallots = [this](int id) {
+        TMztjForm input(db(), id);
+        input.showQuickInput();
+        input.quickInput()->textBox()->setText(QStringLiteral("赵六"));
+        QTest::keyClick(input.quickInput()->textBox(), Qt::Key_Return);
+        input.accept();
+    };
+    form.openItem(QStringLiteral("得票录入"));
+    EXPECT_EQ(form.candidatePage()->grid()->rowCount(), 3);
+    form.candidatePage()->button(QStringLiteral("保存"))->click();
+    const std::vector<Candidate> kept = loadCandidates(db(), event.id);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[1].dxName, QStringLiteral("孙七"));
+    EXPECT_EQ(kept[2].dxName, QStringLiteral("赵六"));
+    EXPECT_EQ(storedVotes(db(), event.id), QStringList{QStringLiteral("1:1=赵六")});
+}
+
+TEST_F(RecommendationUiTest, BasicPageAsksBeforeAPostTakesItsVotesAndRefusesTooFewSeats)
+{
+    const TjEvent event =
+        addTjEvent(db(), {QStringLiteral("领导")}, {{QStringLiteral("局长"), 2}, {QStringLiteral("副局长"), 1}});
+    typeBallot(db(), event.id, 1, {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}, 1);
+    TTjForm form(*data, event.id, true);
+    answerWindow(form);
+    TjBasicPage *basic = form.basicPage();
+    QStringList asked;
+    bool answer = false;
+    basic->confirm = [&](const QString &text) {
+        asked << text;
+        return answer;
+    };
+
+    basic->postGrid()->item(0, 1)->setData(Qt::EditRole, 1);
+    basic->button(QStringLiteral("保存"))->click();
+    EXPECT_EQ(messages.takeLast(), QStringLiteral("局长：已有选票为该职务填写了2人，职数不能少于2。"));
+    EXPECT_EQ(loadPosts(db(), event.id)[0].zwCount, 2);
+
+    basic->cancel();
+    basic->setEditable(true);
+    basic->postGrid()->item(1, 0)->setText(QStringLiteral("副主任")); // a rename: the old post goes
+    basic->button(QStringLiteral("保存"))->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("副局长（1票）"))) << asked[0].toStdString();
+    EXPECT_EQ(storedVotes(db(), event.id).size(), 3);
+    EXPECT_EQ(loadPosts(db(), event.id)[1].zwmc, QStringLiteral("副局长"));
+
+    answer = true;
+    basic->button(QStringLiteral("保存"))->click();
+    EXPECT_EQ(messages.takeLast(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(loadPosts(db(), event.id)[1].zwmc, QStringLiteral("副主任"));
+    EXPECT_EQ(storedVotes(db(), event.id), (QStringList{QStringLiteral("1:1=张三"), QStringLiteral("1:2=李四")}));
+}
+
+TEST_F(RecommendationUiTest, ABallotThatCannotBeSavedKeepsTheWindowOpen)
+{
+    const TjEvent event = addTjEvent(db(), {QStringLiteral("领导")}, {{QStringLiteral("局长"), 1}});
+    TMztjForm input(db(), event.id);
+    QStringList told;
+    input.inform = [&told](const QString &text) { told << text; };
+    input.show();
+    input.ballot()->setLineName(0, QString(51, QChar(u'长')));
+    input.accept();
+    EXPECT_TRUE(input.isVisible());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("第1行的姓名不能超过50个字符。"));
+    input.nextPage(); // nor does it leave the ballot
+    EXPECT_EQ(input.loadedPage(), 1);
+
+    input.ballot()->setLineName(0, QStringLiteral("张三"));
+    input.accept();
+    EXPECT_FALSE(input.isVisible());
+    EXPECT_EQ(storedVotes(db(), event.id), QStringList{QStringLiteral("1:1=张三")});
+}
+
+TEST_F(RecommendationUiTest, TallySaysWhatItCountedAndTheResultIsRebuiltOnEveryEntry)
+{
+    const TjEvent event = addTjEvent(db(), {}, {{QStringLiteral("局长"), 1}});
+    ASSERT_TRUE(
+        saveCandidates(db(), event.id, {{QStringLiteral("张三"), QString()}, {QStringLiteral("李四"), QString()}}));
+    typeBallot(db(), event.id, 1, {QStringLiteral("张三")}, 0);
+    TTjForm form(*data, event.id, false);
+    answerWindow(form);
+    form.openItem(QStringLiteral("生成统计"));
+    EXPECT_EQ(messages.takeLast(), QStringLiteral("统计完成，共统计1张选票。"));
+    form.openItem(QStringLiteral("推荐结果"));
+    ASSERT_EQ(form.resultPage()->view()->rowCount(), 2);
+
+    form.openItem(QStringLiteral("测评基本信息"));
+    typeBallot(db(), event.id, 2, {QStringLiteral("李四")}, 0);
+    typeBallot(db(), event.id, 3, {QStringLiteral("李四")}, 0);
+    form.openItem(QStringLiteral("生成统计"));
+    EXPECT_EQ(messages.takeLast(), QStringLiteral("统计完成，共统计3张选票。"));
+    form.openItem(QStringLiteral("推荐结果"));
+    const QTableWidget *view = form.resultPage()->view();
+    ASSERT_EQ(view->rowCount(), 3);
+    EXPECT_EQ(viewRow(view, 1)[1], QStringLiteral("李四"));
+    EXPECT_EQ(viewRow(view, 1)[3], QStringLiteral("2"));
 }

@@ -84,4 +84,52 @@ TEST_P(TallyTest, AFailingInsertLeavesThePreviousTally)
     EXPECT_EQ(storedTally(db, event.id), before);
 }
 
+// A ballot with two page rows (stored by two computers) counts once for each category they
+// name and once in the total; a ballot without any page row counts in the total only.
+TEST_P(TallyTest, ABallotCountsForEveryCategoryItsPageRowsName)
+{
+    const TjEvent event =
+        addTjEvent(db, {QStringLiteral("领导"), QStringLiteral("群众")}, {{QStringLiteral("局长"), 1}});
+    typeBallot(db, event.id, 1, {QStringLiteral("张三")}, 1);
+    db.execute(QStringLiteral("insert into tb_tjPage (cpid, PageOrd, pageTbr) values (?, 1, 2), (?, 1, 1)"),
+               {event.id, event.id});
+    const int post = loadPosts(db, event.id).front().id;
+    db.execute(QStringLiteral("insert into tb_tjInput (cpid, pageOrd, LineOrd, gbName, zwmc, zwid) "
+                              "values (?, 2, 1, '张三', '局长', ?)"),
+               {event.id, post});
+    EXPECT_EQ(runTally(db, event.id, progress), 3);
+    EXPECT_EQ(storedTally(db, event.id), sorted({QStringLiteral("局长/0/张三=2"), QStringLiteral("局长/1/张三=1"),
+                                                 QStringLiteral("局长/2/张三=1")}));
+}
+
+// 120 ballots of 3 posts × 2 seats over 90 names: more counted rows than one write takes at a
+// time. Ballot p names person p % 90 and person (p + 1) % 90 on every post; odd ballots are
+// category 1, even ones category 2. Person k is named on the ballots p ≡ k and p ≡ k − 1
+// (mod 90), p in 1..120: person 5 on ballots 4, 5, 94 and 95 (two odd, two even), person 50 on
+// ballots 49 and 50. Every person is named on an odd and on an even ballot.
+TEST_P(TallyTest, ManyNamesAreCountedPerPostAndCategory)
+{
+    const TjEvent event = addTjEvent(db, {QStringLiteral("领导"), QStringLiteral("群众")},
+                                     {{QStringLiteral("甲"), 2}, {QStringLiteral("乙"), 2}, {QStringLiteral("丙"), 2}});
+    for (int p = 1; p <= 120; ++p) {
+        QStringList names;
+        for (int post = 0; post < 3; ++post)
+            names << QStringLiteral("人%1").arg(p % 90) << QStringLiteral("人%1").arg((p + 1) % 90);
+        typeBallot(db, event.id, p, names, p % 2 ? 1 : 2);
+    }
+    const int written = runTally(db, event.id, progress);
+    const QStringList counted = storedTally(db, event.id);
+    for (const QString &post : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
+        EXPECT_TRUE(counted.contains(post + QStringLiteral("/0/人5=4")));
+        EXPECT_TRUE(counted.contains(post + QStringLiteral("/1/人5=2")));
+        EXPECT_TRUE(counted.contains(post + QStringLiteral("/2/人5=2")));
+        EXPECT_TRUE(counted.contains(post + QStringLiteral("/0/人50=2")));
+        EXPECT_TRUE(counted.contains(post + QStringLiteral("/1/人50=1")));
+        EXPECT_TRUE(counted.contains(post + QStringLiteral("/2/人50=1")));
+    }
+    // 90 persons × 3 categories (all, 1, 2) × 3 posts.
+    EXPECT_EQ(counted.size(), 90 * 3 * 3);
+    EXPECT_EQ(written, 90 * 3 * 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TallyTest, ::testing::ValuesIn(availableEngines()), engineName);

@@ -40,11 +40,7 @@ TEST_P(TidyTest, BlankBallotsGoAndTheOthersAreNumberedInOrder)
                                                         "\n\n"
                                                         "合计：\t3票\n"
                                                         "领导\t1票\n"
-                                                        "\t0票\n"
                                                         "群众\t1票\n"
-                                                        "\t0票\n"
-                                                        "\t0票\n"
-                                                        "\t0票\n"
                                                         "未设置填表人\t1票\n"));
     // Tidying again changes nothing.
     EXPECT_EQ(tidyBallots(db, event.id), pages);

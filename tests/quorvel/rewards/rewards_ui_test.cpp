@@ -293,3 +293,41 @@ TEST_F(RewardsUiTest, PunishmentNamesAndCommonReasonsComeFromTheCodeLists)
     EXPECT_EQ(dialog.reasonEdit(true)->toPlainText(), u"违反政治纪律"_s);
     picker->close();
 }
+
+TEST_F(RewardsUiTest, SwitchingAStoredRecordBetweenRewardAndPunishmentKeepsItsCommonFields)
+{
+    JcRecord stored;
+    stored.jclbx = u"奖类"_s;
+    stored.jclb = u"其他奖励"_s;
+    stored.jcmc = u"记功"_s;
+    stored.dxName = u"张三"_s;
+    stored.cid = 7;
+    stored.jcjg = u"县委"_s;
+    stored.A14Z207 = u"4"_s;
+    stored.jcsj = QDate(2012, 3, 4);
+    stored.jcyy = u"抗洪救灾"_s;
+    stored.jcsm = u"表现突出"_s;
+    ASSERT_TRUE(saveJcRecord(db(), stored).ok);
+
+    TJcMForm dialog(db(), data->cadreSource(), *readJcRecord(db(), stored.id));
+    dialog.inform = [](const QString &text) { ADD_FAILURE() << text.toStdString(); };
+    dialog.kindBox()->setCurrentIndex(1);
+    dialog.categoryBox(true)->setCurrentText(u"纪律处分"_s);
+    dialog.punishmentNameBox()->setCurrentText(u"警告"_s);
+    // Edited on the punishment page, then back once more: the last texts are saved.
+    dialog.reasonEdit(true)->setPlainText(u"违反纪律"_s);
+    dialog.kindBox()->setCurrentIndex(0);
+    dialog.kindBox()->setCurrentIndex(1);
+    dialog.saveButton()->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const JcRecord saved = *readJcRecord(db(), stored.id);
+    EXPECT_EQ(saved.jclbx, u"惩类"_s);
+    EXPECT_EQ(saved.jclb, u"纪律处分"_s);
+    EXPECT_EQ(saved.jcmc, u"警告"_s);
+    EXPECT_EQ(saved.jcjg, u"县委"_s);
+    EXPECT_EQ(saved.jcsj, QDate(2012, 3, 4));
+    EXPECT_EQ(saved.jcyy, u"违反纪律"_s);
+    EXPECT_EQ(saved.jcsm, u"表现突出"_s);
+    EXPECT_EQ(saved.dxName, u"张三"_s);
+}

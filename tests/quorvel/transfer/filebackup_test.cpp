@@ -5,9 +5,12 @@
 #include "inspection/inspectionexport.h"
 #include "legacyschema.h"
 #include "transfer/filebackup.h"
+#include "transfer/restorecheck.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,12 +105,23 @@ TEST_F(FileBackupTest, BackupThenRestoreGivesTheDatabaseBack)
         ASSERT_TRUE(backupDatabaseFile(*program, backup).ok);
         program->execute(u"insert into tb_khManage (khName) values ('备份后')"_s);
     }
-    const Outcome outcome = restoreDatabaseFile(backup, database);
+    QString safety;
+    const Outcome outcome = restoreDatabaseFile(backup, database, &safety);
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.message, u"恢复完成！软件将重启。"_s);
+    EXPECT_TRUE(outcome.message.startsWith(u"恢复完成！软件将重启。\n"_s)) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(safety))) << outcome.message.toStdString();
     EXPECT_EQ(inspectionNames(database), QStringList{u"当前考察"_s});
-    // The safety copy is gone once the restore has succeeded.
-    EXPECT_EQ(QDir(dir.filePath(u"DB"_s)).entryList(QDir::Files), QStringList{u"cvkh.db"_s});
+    // The replaced database stays beside the new one under a dated name, so that a wrong backup
+    // can be undone by restoring it.
+    QStringList files = QDir(dir.filePath(u"DB"_s)).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+    ASSERT_TRUE(files.removeOne(u"cvkh.db"_s));
+    EXPECT_TRUE(QRegularExpression(u"^cvkh-before-restore-\\d{8}-\\d{6}\\.db$"_s).match(files.at(0)).hasMatch())
+        << files.at(0).toStdString();
+    EXPECT_EQ(QFileInfo(safety).fileName(), files.at(0));
+    EXPECT_EQ(inspectionNames(safety), (QStringList{u"当前考察"_s, u"备份后"_s}));
+    ASSERT_TRUE(restoreDatabaseFile(safety, database).ok);
+    EXPECT_EQ(inspectionNames(database), (QStringList{u"当前考察"_s, u"备份后"_s}));
 }
 
 TEST_F(FileBackupTest, WrongFilesAreRefusedAndTheDatabaseStaysAsItWas)
@@ -148,6 +162,14 @@ TEST_F(FileBackupTest, WrongFilesAreRefusedAndTheDatabaseStaysAsItWas)
         EXPECT_EQ(bytesOf(database), before) << c.file.toStdString();
         EXPECT_EQ(QDir(dir.filePath(u"DB"_s)).entryList(QDir::Files), QStringList{u"cvkh.db"_s});
     }
+    // A file that is no database is refused in the program's words; the engine's English words
+    // appear only as a marked detail, if at all.
+    const QString garbageMessage = restoreDatabaseFile(garbage, database).message;
+    EXPECT_FALSE(garbageMessage.contains(u"file is not a database"_s)) << garbageMessage.toStdString();
+    EXPECT_TRUE(garbageMessage.contains(u"不是本系统的数据库文件"_s)) << garbageMessage.toStdString();
+    const QString foreignMessage = notABackupMessage(u"无法读取该文件中的数据。"_s, u"disk I/O error"_s);
+    EXPECT_EQ(foreignMessage,
+              u"所选文件不是本系统的数据库备份，无法恢复。\n无法读取该文件中的数据。\n\n详细信息：disk I/O error"_s);
 }
 
 TEST_F(FileBackupTest, AnOlderVersionIsUpgradedWhenRestored)

@@ -1,6 +1,7 @@
 #include "core/progress.h"
 #include "database/database.h"
 #include "database/schema/schemacreator.h"
+#include "inspection/eventcondition.h"
 #include "inspection/inspectionexport.h"
 #include "testdatabase.h"
 #include "transfer/inspectionimport.h"
@@ -48,10 +49,10 @@ int count(const Database &db, const QString &table)
     return db.scalar(u"select count(*) from "_s + table).toInt();
 }
 
-const QStringList kAllTables{u"tb_khManage"_s, u"tb_kc"_s,   u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
-                             u"tb_cp"_s,       u"tb_cpby"_s, u"tb_CPS"_s,      u"tb_CPS1"_s,     u"tb_CPInput"_s,
-                             u"tb_CpDetail"_s, u"tb_tjDx"_s, u"tb_tjInput"_s,  u"tb_tjPage"_s,   u"tb_tjzw"_s,
-                             u"tb_cpb"_s,      u"tb_cpbg"_s, u"tb_cpbi"_s,     u"tb_cpbdoc"_s};
+const QStringList kAllTables{u"tb_khManage"_s, u"tb_kc"_s,       u"tb_khDetail"_s, u"tb_fileLink"_s, u"tb_file"_s,
+                             u"tb_cpdx"_s,     u"tb_cp"_s,       u"tb_cpby"_s,     u"tb_CPS"_s,      u"tb_CPS1"_s,
+                             u"tb_CPInput"_s,  u"tb_CpDetail"_s, u"tb_tjDx"_s,     u"tb_tjInput"_s,  u"tb_tjPage"_s,
+                             u"tb_tjzw"_s,     u"tb_cpb"_s,      u"tb_cpbg"_s,     u"tb_cpbi"_s,     u"tb_cpbdoc"_s};
 
 QList<int> countsOf(const Database &db)
 {
@@ -73,11 +74,20 @@ void addInspection(Database &db, const QString &name, int formId, int cadreKey, 
     add(db, u"tb_fileLink"_s, {u"fileID"_s, u"groupid"_s, u"groupType"_s}, {file, k, 1});
     const int event =
         add(db, u"tb_cp"_s, {u"cpmc"_s, u"khID"_s, u"cpbId"_s, u"khmethod"_s}, {name + u"测评"_s, k, formId, 1});
-    const int sheet = add(db, u"tb_cpby"_s, {u"cpid"_s, u"name"_s}, {event, name + u"第1页"_s}, u"cpbyid"_s);
+    const int sheet = add(db, u"tb_cpby"_s, {u"cpid"_s, u"name"_s, u"mNum"_s}, {event, u"第1页"_s, 2}, u"cpbyid"_s);
     add(db, u"tb_CPInput"_s, {u"CPID"_s, u"CPBYID"_s, u"ord"_s, u"abcd"_s}, {event, sheet, 1, u"AB"_s});
-    for (int tbr = 0; tbr <= 5; ++tbr)
-        add(db, u"tb_CPS"_s, {u"CPID"_s, u"DXID"_s, u"tbr"_s, u"checked"_s}, {event, person, tbr, tbr % 2 == 0});
-    add(db, u"tb_CPS1"_s, {u"CPID"_s, u"DXID"_s, u"t1"_s}, {event, person, name});
+    // The evaluatee list, and six result rows per evaluatee naming its row (DXID), as the event
+    // window saves them; the second evaluatee's result row of all ballots carries a score.
+    const QStringList evaluatees{u"张三"_s, u"李四"_s};
+    for (int ord = 1; ord <= 2; ++ord) {
+        const int evaluatee = add(db, u"tb_cpdx"_s, {u"cpid"_s, u"dxname"_s, u"ord"_s, u"pageNo"_s, u"cid"_s},
+                                  {event, evaluatees.at(ord - 1), ord, 1, ord == 1 ? cadreKey : 0});
+        for (int tbr = 0; tbr <= 5; ++tbr)
+            add(db, u"tb_CPS"_s, {u"CPID"_s, u"DXID"_s, u"tbr"_s, u"ord"_s, u"t1"_s, u"checked"_s, u"f0"_s},
+                {event, evaluatee, tbr, ord, evaluatees.at(ord - 1), tbr % 2 == 0, ord * 10 + tbr});
+        add(db, u"tb_CPS1"_s, {u"CPID"_s, u"DXID"_s, u"dxOrd"_s, u"t1"_s}, {event, evaluatee, ord, name});
+    }
+    Q_UNUSED(person);
     add(db, u"tb_CpDetail"_s, {u"CPID"_s, u"ord"_s, u"text1"_s}, {event, 1, name});
     if (withRecommendation) {
         const int tj = add(db, u"tb_cp"_s, {u"cpmc"_s, u"khID"_s, u"khmethod"_s}, {name + u"推荐"_s, k, 21});
@@ -130,6 +140,40 @@ protected:
         ASSERT_TRUE(written.ok) << written.message.toStdString();
     }
 
+    // The event's evaluatee list in the receiving database, and its result rows on it: names in
+    // order, sheet numbers, each evaluatee's six rows with its own values, and the cadre key kept
+    // only where this database has that cadre under that name.
+    void checkEvaluatees(int event, bool cadreKept)
+    {
+        QList<QVariantList> rows;
+        {
+            QSqlQuery q =
+                target.query(u"select id, dxname, ord, pageNo, cid from tb_cpdx where cpid=? order by ord"_s, {event});
+            while (q.next())
+                rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+        }
+        QStringList names;
+        for (const QVariantList &row : rows) {
+            const int id = row.at(0).toInt();
+            const int ord = row.at(2).toInt();
+            names << row.at(1).toString();
+            EXPECT_EQ(row.at(3).toInt(), 1);
+            EXPECT_EQ(row.at(4).toInt(), ord == 1 && cadreKept ? localCadre : 0);
+            EXPECT_EQ(one(target, u"select count(*) from tb_CPS where CPID=? and DXID=? and ord=?"_s, {event, id, ord})
+                          .toInt(),
+                      6);
+            EXPECT_EQ(one(target, u"select f0 from tb_CPS where DXID=? and tbr=3"_s, {id}).toInt(), ord * 10 + 3);
+            EXPECT_EQ(one(target, u"select count(*) from tb_CPS1 where CPID=? and DXID=?"_s, {event, id}).toInt(), 1);
+        }
+        EXPECT_EQ(names, (QStringList{u"张三"_s, u"李四"_s}));
+        EXPECT_EQ(one(target, u"select count(*) from tb_CPS where CPID=?"_s, {event}).toInt(), 12);
+        // The event search by person ("包含考察对象") finds the imported event.
+        EventSearchFields fields;
+        fields.person = u"李四"_s;
+        const EventCondition found = buildEventCondition(fields) && EventCondition{u"id=?"_s, {event}};
+        EXPECT_EQ(one(target, u"select count(*) from tb_cp"_s + found.whereClause(), found.values).toInt(), 1);
+    }
+
     // Follows every reference of each inspection called `name` and returns how many there are.
     int checkInspections(const QString &name, bool withRecommendation, bool cadreKept)
     {
@@ -163,14 +207,14 @@ protected:
                           {form, form})
                           .toInt(),
                       2);
-            EXPECT_TRUE(one(target, u"select checked from tb_CPS where CPID=? and tbr=2"_s, {event}).toBool());
-            EXPECT_FALSE(one(target, u"select checked from tb_CPS where CPID=? and tbr=3"_s, {event}).toBool());
+            EXPECT_TRUE(
+                one(target, u"select checked from tb_CPS where CPID=? and tbr=2 and ord=1"_s, {event}).toBool());
+            EXPECT_FALSE(
+                one(target, u"select checked from tb_CPS where CPID=? and tbr=3 and ord=1"_s, {event}).toBool());
             const int sheet = one(target, u"select cpbyid from tb_cpby where cpid=?"_s, {event}).toInt();
-            EXPECT_EQ(one(target, u"select name from tb_cpby where cpbyid=?"_s, {sheet}).toString(), name + u"第1页"_s);
+            EXPECT_EQ(one(target, u"select name from tb_cpby where cpbyid=?"_s, {sheet}).toString(), u"第1页"_s);
             EXPECT_EQ(one(target, u"select CPBYID from tb_CPInput where CPID=?"_s, {event}).toInt(), sheet);
-            EXPECT_EQ(one(target, u"select count(*) from tb_CPS where CPID=? and DXID=?"_s, {event, person}).toInt(),
-                      6);
-            EXPECT_EQ(one(target, u"select DXID from tb_CPS1 where CPID=?"_s, {event}).toInt(), person);
+            checkEvaluatees(event, cadreKept);
             EXPECT_EQ(one(target, u"select text1 from tb_CpDetail where CPID=?"_s, {event}).toString(), name);
             const QVariant tj = one(target, u"select id from tb_cp where khID=? and khmethod=21"_s, {k});
             EXPECT_EQ(tj.isValid(), withRecommendation);
@@ -293,6 +337,76 @@ TEST_P(InspectionImportTest, ABrokenOrWrongFileImportsNothing)
     EXPECT_FALSE(result.outcome.ok);
     EXPECT_TRUE(result.outcome.message.startsWith(u"导入失败"_s)) << result.outcome.message.toStdString();
     EXPECT_EQ(countsOf(target), before);
+}
+
+TEST_P(InspectionImportTest, ListsMissingFromTheFileOrNotNamedByTheResultsAreRebuiltFromTheResultRows)
+{
+    struct Case
+    {
+        const char *name;
+        QString change; // applied to a copy of the export file
+    };
+    const Case cases[] = {
+        // Written before the lists were exported (or a legacy Jet file): no tb_cpdx at all.
+        {"file without evaluatee lists", u"drop table tb_cpdx"_s},
+        // Result rows keyed by the inspection's person rows, as an upgraded older database has them.
+        {"results naming other keys", u"update tb_CPS set DXID=DXID+1000"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString changed = QDir(exporting.folder()).filePath(u"changed.db"_s);
+        QFile::remove(changed);
+        ASSERT_TRUE(QFile::copy(exportFile, changed));
+        {
+            auto file = Database::open(ConnectionSettings::sqlite(changed), nullptr);
+            ASSERT_TRUE(file);
+            file->execute(c.change);
+        }
+        NullProgress none;
+        const InspectionImportResult result = importInspections(target, changed, privateCopy, none);
+        ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
+        // Rebuilt rows carry no cadre key: nothing in the result rows says which cadre was meant.
+        QSqlQuery q = target.query(u"select max(id) from tb_khManage where khName=?"_s, {u"甲考察"_s});
+        ASSERT_TRUE(q.next());
+        const int event = one(target, u"select id from tb_cp where khID=? and khmethod=1"_s, {q.value(0)}).toInt();
+        checkEvaluatees(event, false);
+    }
+}
+
+TEST_P(InspectionImportTest, AFormThatDiffersInHowBallotsAreReadOrScoredIsImportedUnderANewKey)
+{
+    struct Case
+    {
+        const char *name;
+        QString change; // made to the receiving database's form of the same name and indicators
+    };
+    const Case cases[] = {
+        {"nothing", QString()},
+        {"layout kind", u"update tb_cpb set btype=3 where id=?"_s},
+        {"evaluatees per sheet", u"update tb_cpb set mNum=7 where id=?"_s},
+        {"indicators per sheet", u"update tb_cpb set iNum=5 where id=?"_s},
+        {"grade text", u"update tb_cpb set azh='优' where id=?"_s},
+        {"grade score", u"update tb_cpb set av=95 where id=?"_s},
+        {"category name", u"update tb_cpb set tbrlb1='群众' where id=?"_s},
+        {"category weight", u"update tb_cpb set qz1=0.5 where id=?"_s},
+        {"indicator weight", u"update tb_cpbi set qz=2 where bid=? and ord=1"_s},
+        {"indicator options", u"update tb_cpbi set itemnum=3 where bid=? and ord=1"_s},
+        {"indicator grade score", u"update tb_cpbi set ifz1=9 where bid=? and ord=2"_s},
+    };
+    NullProgress none;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only the form of this case carries the name.
+        target.execute(u"update tb_cpb set name='其他' where name='测评表'"_s);
+        const int local = addForm(target, u"测评表"_s, {u"德"_s, u"才"_s});
+        if (!c.change.isEmpty())
+            target.execute(c.change, {local});
+        const InspectionImportResult result = importInspections(target, exportFile, privateCopy, none);
+        ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
+        EXPECT_EQ(result.formsAdded, c.change.isEmpty() ? 0 : 1);
+        const int used = one(target, u"select cpbId from tb_cp where cpmc='甲考察测评' order by id desc"_s).toInt();
+        EXPECT_EQ(used == local, c.change.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InspectionImportTest, ::testing::ValuesIn(availableEngines()), engineName);

@@ -8,6 +8,8 @@
 #include "transfer/jet/jetfile.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -135,4 +137,93 @@ TEST(JetFileTest, AJetFileWithoutInspectionsIsNoExportFile)
     EXPECT_FALSE(result.outcome.ok);
     EXPECT_TRUE(result.outcome.message.contains(u"不是考核信息导出文件"_s)) << result.outcome.message.toStdString();
     EXPECT_EQ(receiving.db().scalar(u"select count(*) from tb_khManage"_s).toInt(), 0);
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeCopy(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(JetFileTest, DamagedAndCutShortFilesAreRefusedWithinTheirTimeLimitWithNothingAdded)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = bytesOf(jet("test2V2003.mdb"));
+    ASSERT_FALSE(whole.isEmpty());
+    struct Case
+    {
+        const char *name;
+        QString file;
+    };
+    const Case cases[] = {
+        // A few dozen bytes changed at random: libmdb goes round in circles reading it.
+        {"bytes changed", jet("damaged/bytes-changed-1.mdb")},
+        {"cut to 60 %", writeCopy(dir, u"cut60.mdb"_s, whole.left(whole.size() * 60 / 100 + 123))},
+        {"cut to 30 %", writeCopy(dir, u"cut30.mdb"_s, whole.left(whole.size() * 30 / 100 + 7))},
+        {"first two kilobytes", writeCopy(dir, u"cut2k.mdb"_s, whole.left(2048))},
+        // Cut at a page boundary, so that the file still looks whole.
+        {"last pages missing", writeCopy(dir, u"cutpages.mdb"_s, whole.left(whole.size() - 8 * 4096))},
+    };
+    test::ScratchDatabase receiving(DbEngine::Sqlite);
+    createSchema(receiving.db());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NullProgress none;
+        QElapsedTimer clock;
+        clock.start();
+        const InspectionImportResult result =
+            importInspections(receiving.db(), c.file, QDir(receiving.folder()).filePath(u"khIn.db"_s), none);
+        EXPECT_LT(clock.elapsed(), jetConversionTimeLimitMs(QFileInfo(c.file).size()) + 3000);
+        EXPECT_FALSE(result.outcome.ok);
+        EXPECT_EQ(result.outcome.message, cannotOpenExportMessage());
+        for (const char *table : {"tb_khManage", "tb_cp", "tb_cpdx", "tb_CPS", "tb_cpb"})
+            EXPECT_EQ(receiving.db().scalar(u"select count(*) from "_s + QString::fromLatin1(table)).toInt(), 0);
+        EXPECT_FALSE(QFileInfo::exists(QDir(receiving.folder()).filePath(u"khIn.db"_s)));
+    }
+}
+
+TEST(JetFileTest, ATableDefinitionClaimingMoreColumnsThanJetAllowsIsRefused)
+{
+    QString error;
+    const QString table = u"MSP_PROJECTS"_s;
+    qsizetype columns = 0;
+    {
+        auto file = JetFile::open(jet("test2V2003.mdb"), &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        columns = file->columns(table).size();
+    }
+    ASSERT_GT(columns, 20);
+    // The column count sits at byte 45 of a Jet 4 table definition page (page type 2).
+    QByteArray bytes = bytesOf(jet("test2V2003.mdb"));
+    constexpr int kPage = 4096;
+    int patched = 0;
+    for (qsizetype page = 0; page + kPage <= bytes.size(); page += kPage) {
+        const auto count = quint16(uchar(bytes.at(page + 45)) | (uchar(bytes.at(page + 46)) << 8));
+        if (bytes.at(page) == 2 && count == columns) {
+            bytes[page + 45] = char(0x2c); // 300
+            bytes[page + 46] = char(0x01);
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 1);
+    QTemporaryDir dir;
+    auto file = JetFile::open(writeCopy(dir, u"wide.mdb"_s, bytes), &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_TRUE(file->columns(table).isEmpty());
+    EXPECT_FALSE(file->readRows(
+        table, [](const QVariantList &) { ADD_FAILURE(); }, &error));
+    EXPECT_TRUE(error.contains(u"300"_s)) << error.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "transfer/serverbackup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,15 +65,27 @@ TEST_F(ServerBackupTest, RoundTripEndsOtherConnectionsAndGivesTheDataBack)
     auto other = scratch->openAnother();
     EXPECT_GE(DatabaseInUse::otherServerSessions(*other), 1);
 
-    const Outcome restored = restoreServerDatabase(settings, backup);
+    QString safety;
+    const Outcome restored = restoreServerDatabase(settings, backup, dir.filePath(u"DB"_s), &safety);
     ASSERT_TRUE(restored.ok) << restored.message.toStdString();
-    EXPECT_EQ(restored.message, u"恢复完成！软件将重启。"_s);
+    EXPECT_TRUE(restored.message.startsWith(u"恢复完成！软件将重启。\n"_s)) << restored.message.toStdString();
+    EXPECT_TRUE(restored.message.contains(QDir::toNativeSeparators(safety)));
+    // The replaced database is kept as a dump in the given folder: restoring it brings the data
+    // of before the restore back.
+    EXPECT_TRUE(QFileInfo(safety).fileName().startsWith(settings.databaseName + u"-before-restore-"_s));
+    EXPECT_EQ(QFileInfo(safety).absolutePath(), QFileInfo(dir.filePath(u"DB"_s)).absoluteFilePath());
+    EXPECT_GT(QFile(safety).size(), 0);
     // The other connection was ended; a new one sees the data of the backup.
     EXPECT_THROW(other->query(u"select 1"_s), DbError);
     auto fresh = reconnect(settings);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(inspectionNames(*fresh), QStringList{u"备份时的考察"_s});
     EXPECT_DOUBLE_EQ(readSchemaVersion(*fresh), schemaversion::current());
+    fresh.reset();
+    ASSERT_TRUE(restoreServerDatabase(settings, safety).ok);
+    fresh = reconnect(settings);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(inspectionNames(*fresh), (QStringList{u"备份时的考察"_s, u"备份后的考察"_s}));
 }
 
 TEST_F(ServerBackupTest, AFileThatIsNoServerBackupIsRefusedAndTheDatabaseStays)

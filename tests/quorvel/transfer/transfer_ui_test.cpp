@@ -94,7 +94,9 @@ TEST(TransferCommandsTest, BackupAsksThenWritesAndRestoreBringsItBackAfterClosin
     EXPECT_TRUE(restart);
     EXPECT_TRUE(closed);
     EXPECT_EQ(yes.texts, QStringList{u"进行数据恢复会丢失当前的所有数据，是否进行恢复？"_s});
-    EXPECT_EQ(boxes.messages, QStringList{u"恢复完成！软件将重启。"_s});
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages.first().startsWith(u"恢复完成！软件将重启。\n恢复前的数据库已保存为 "_s))
+        << boxes.messages.first().toStdString();
     auto db = Database::open(ConnectionSettings::sqlite(fixture.databaseFile()), nullptr);
     ASSERT_TRUE(db);
     EXPECT_EQ(db->scalar(u"select count(*) from tb_khManage"_s).toInt(), 1);
@@ -229,7 +231,9 @@ TEST(TransferCommandsTest, NetworkRestoreRefusesAWrongFileBeforeClosingAndRestor
     ModalAnswerer boxes;
     EXPECT_TRUE(runRestore(nullptr, data, answering(backup), none, close));
     EXPECT_TRUE(closed);
-    EXPECT_EQ(boxes.messages, QStringList{u"恢复完成！软件将重启。"_s});
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages.first().startsWith(u"恢复完成！软件将重启。\n"_s))
+        << boxes.messages.first().toStdString();
     auto fresh = server.openAnother();
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->scalar(u"select count(*) from tb_khManage"_s).toInt(), 1);

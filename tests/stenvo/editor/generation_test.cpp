@@ -1,5 +1,6 @@
 #include "defaultoffsets.h"
 #include "editorfixture.h"
+#include "generateproposal.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +226,38 @@ TEST_F(EditorTest, ProposedOffsetsOfOutputItemsUseTheirFirstPoints)
     EXPECT_EQ(proposedOffsets(doc(), TreeSelection::outputItemAt(0), Side::A), (ProposedOffsets{11, 17}));
     EXPECT_EQ(proposedOffsets(doc(), TreeSelection::outputItemAt(1), Side::A), (ProposedOffsets{90, 80}));
     EXPECT_EQ(proposedOffsets(doc(), TreeSelection::outputItemAt(1), Side::B), (ProposedOffsets{}));
+}
+
+// What the generate dialog shows for each kind, and nothing at a node of another level.
+TEST_F(EditorTest, GenerateProposalsNameTheNextItemOfTheSelectedKind)
+{
+    addItemWithPoint(u"Q09", printedBox(0, 0), u"A");
+    addItemWithPoint(u"下一题", printedBox(1, 0), u"A");
+    const struct
+    {
+        const char *name;
+        TreeSelection selection;
+        bool sideB;
+        GenerateKind kind;
+        bool available;
+        std::u16string proposed;
+        bool editable;
+    } cases[] = {
+        {"point", TreeSelection::pointAt(0, 0, 0), false, GenerateKind::Point, true, u"B", true},
+        {"recognition item", TreeSelection::recItemAt(0, 0), false, GenerateKind::RecItem, true, u"识别项", false},
+        {"output item on A", TreeSelection::outputItemAt(0), false, GenerateKind::OutputItem, true, u"Q10", true},
+        {"output item on B", TreeSelection::outputItemAt(0), true, GenerateKind::OutputItem, true, u"下一题", false},
+        {"last output item on B", TreeSelection::outputItemAt(1), true, GenerateKind::OutputItem, true, u"", false},
+        {"point kind at an item", TreeSelection::outputItemAt(0), false, GenerateKind::Point, false, u"", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        showSideB(c.sideB);
+        const GenerateProposal proposal = proposeGenerate(doc(), c.selection, c.kind);
+        EXPECT_EQ(proposal.available, c.available);
+        EXPECT_EQ(proposal.name, c.proposed);
+        EXPECT_EQ(proposal.nameEditable, c.editable);
+        if (c.available)
+            EXPECT_EQ(proposal.side, c.sideB ? Side::B : Side::A);
+    }
 }

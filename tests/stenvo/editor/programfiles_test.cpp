@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,4 +47,26 @@ TEST(ProgramFiles, HelpPagesAreFoundBesideTheProgramOrInTheInstalledDataFolder)
     ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
     beside.close();
     EXPECT_EQ(shippedFile(bin, page), beside.fileName());
+}
+
+// "--help" prints the usage and ends without a window; a template argument does not ask for it.
+TEST(ProgramFiles, HelpPrintsTheUsageInsteadOfStarting)
+{
+    EXPECT_TRUE(helpRequested({QStringLiteral("stenvo"), QStringLiteral("--help")}));
+    EXPECT_TRUE(helpRequested({QStringLiteral("stenvo"), QStringLiteral("a.tpl"), QStringLiteral("-h")}));
+    EXPECT_FALSE(helpRequested({QStringLiteral("stenvo"), QStringLiteral("a.tpl")}));
+    EXPECT_FALSE(helpRequested({QStringLiteral("--help")})); // the program's own name
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(STENVO_PROGRAM_PATH), {QStringLiteral("--help")});
+    const bool finished = program.waitForFinished(30000);
+    if (!finished)
+        program.kill(); // it opened its window instead of answering
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("usage: stenvo [TEMPLATE.tpl]"))) << out.toStdString();
 }

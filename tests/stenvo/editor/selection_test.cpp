@@ -125,6 +125,32 @@ TEST(TrackerGeometry, HandlesMoveTheirEdgesAndTheInsideMovesTheBox)
     EXPECT_EQ(dragTracker(box, TrackerHit::Left, 100, 0), (PixelBox{100, 140, 260, 300}));
 }
 
+// A drag reaches the view as many small moves: each gives the box from the press point,
+// never from the box of the move before, so the dragged edge stays under the cursor.
+TEST(TrackerGeometry, ADragFollowsTheCursorThroughEveryMove)
+{
+    const PixelBox box{100, 140, 200, 260};
+    const TrackerDrag move(box, 220, 120, 7);
+    ASSERT_EQ(move.hit(), TrackerHit::Inside);
+    for (int step = 1; step <= 10; ++step) // 20 pixels right in ten moves
+        EXPECT_EQ(move.boxAt(220 + 2 * step, 120), (PixelBox{100, 140, 200 + 2 * step, 260 + 2 * step})) << step;
+    EXPECT_EQ(move.releasedAt(240, 117, 25, 25), (PixelBox{97, 137, 220, 280}));
+
+    // A small corner drag in steps, then past the opposite corner.
+    const TrackerDrag corner(box, 260, 140, 7);
+    ASSERT_EQ(corner.hit(), TrackerHit::BottomRight);
+    for (int step = 1; step <= 4; ++step)
+        EXPECT_EQ(corner.boxAt(260 - step, 140 - step), (PixelBox{100, 140 - step, 200, 260 - step})) << step;
+    EXPECT_EQ(corner.boxAt(190, 90), (PixelBox{90, 100, 190, 200}));
+    EXPECT_EQ(corner.releasedAt(256, 137, 25, 25), (PixelBox{100, 137, 200, 256}));
+
+    // Outside the tracker (or without one): a rubber band from the press point.
+    const TrackerDrag band(std::nullopt, 50, 60, 7);
+    EXPECT_EQ(band.hit(), TrackerHit::Outside);
+    EXPECT_EQ(band.boxAt(40, 90), (PixelBox{60, 90, 40, 50}));
+    EXPECT_EQ(band.releasedAt(52, 61, 25, 30), (PixelBox{60, 90, 50, 75}));
+}
+
 TEST(StatusText, OffsetsAreSignedFromTheReferencePoint)
 {
     EXPECT_EQ(referencePointText(12, 34), QStringLiteral("参考点X坐标=12 参考点Y坐标=34 。"));

@@ -1,5 +1,7 @@
 #include "editorfixture.h"
 
+#include "templatecommand.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,6 +86,8 @@ TEST_F(EditorTest, UndoAndRedoOfEveryCommandRestoreTheSavedBytes)
         showSideB(true);
         editor.select(TreeSelection::recItemAt(0, 0));
         placePoint(printedBox(0, 3, 2), u"b");
+        doc().content().wordTemplateName = u"卷";
+        doc().content().wordTemplate = {7, 8, 9, 0};
         showSideB(c.sideB);
         editor.select(c.selection);
         editor.undoStack().clear();
@@ -125,4 +129,48 @@ TEST_F(EditorTest, OpeningAFileStartsWithNothingToUndo)
     editor.newDocument();
     EXPECT_FALSE(editor.undoStack().canUndo());
     EXPECT_FALSE(doc().isModified());
+}
+
+// The attached Word template stays out of the undo history of the commands that leave it
+// alone (a large one would otherwise be copied twice into each of a hundred steps), and
+// undo and redo still put back the right one on either side of the commands that change it.
+TEST_F(EditorTest, OnlyCommandsThatChangeTheWordTemplateKeepItForUndo)
+{
+    const std::vector<std::uint8_t> large(5 * 1024 * 1024, 0x5a);
+    std::vector<std::uint8_t> stored = large;
+    stored.push_back(0);
+    editor.attachWordTemplate(u"大", large);
+    addItemWithPoint(u"1", printedBox(0, 0), u"A");
+    editor.select(TreeSelection::pointAt(0, 0, 0));
+    editor.generateNextPoint(u"B", PointOffsets{0, 40, false, true});
+    editor.attachWordTemplate(u"小", {1, 2});
+    editor.deleteTable();
+
+    const QUndoStack &stack = editor.undoStack();
+    ASSERT_EQ(stack.count(), 7); // attach, insert item, insert recognition item, point, next point, attach, delete
+    std::vector<std::size_t> kept;
+    for (int i = 0; i < stack.count(); ++i)
+        kept.push_back(dynamic_cast<const TemplateCommand *>(stack.command(i))->keptBlockBytes());
+    EXPECT_GE(kept[0], large.size());
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(kept[i], 0u) << "command " << i;
+    EXPECT_GE(kept[5], large.size()); // the template it replaced
+    EXPECT_GE(kept[6], 3u);           // the template it cleared (and the images)
+
+    const auto wordTemplate = [this] { return doc().content().wordTemplate; };
+    EXPECT_TRUE(wordTemplate().empty());
+    editor.undoStack().undo(); // delete table
+    EXPECT_EQ(wordTemplate(), (std::vector<std::uint8_t>{1, 2, 0}));
+    editor.undoStack().undo(); // second attach
+    EXPECT_EQ(wordTemplate(), stored);
+    EXPECT_EQ(doc().content().wordTemplateName, u"大");
+    editor.undoStack().undo(); // next point
+    EXPECT_EQ(items()[0].recItems[0].sideA.size(), 1u);
+    EXPECT_EQ(wordTemplate(), stored);
+    editor.undoStack().setIndex(0);
+    EXPECT_TRUE(wordTemplate().empty());
+    EXPECT_TRUE(items().empty());
+    editor.undoStack().setIndex(6);
+    EXPECT_EQ(wordTemplate(), (std::vector<std::uint8_t>{1, 2, 0}));
+    EXPECT_EQ(items()[0].recItems[0].sideA.size(), 2u);
 }

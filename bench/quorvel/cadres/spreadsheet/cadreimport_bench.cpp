@@ -1,14 +1,8 @@
 #include "core/office/griddescription.h"
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
-#include "database/connectionsettings.h"
-#include "database/database.h"
-#include "database/schema/schemacreator.h"
+#include "benchdatabase.h"
 #include "cadres/spreadsheet/cadresheetimport.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +13,7 @@ namespace {
 constexpr int kRows = 998;
 
 // A cadre sheet of `rows` persons with name, sex, birth month, post and post level.
-QString writeSheet(const QTemporaryDir &dir, int rows = kRows)
+QString writeSheet(const QString &path, int rows = kRows)
 {
     GridDescription grid;
     for (const char16_t *caption : {u"姓名", u"性别", u"出生年月", u"现任职务", u"职务级别"})
@@ -29,7 +23,6 @@ QString writeSheet(const QTemporaryDir &dir, int rows = kRows)
                                  QStringLiteral("19%1.%2").arg(50 + i % 40).arg(1 + i % 12), QStringLiteral("科长"),
                                  QStringLiteral("正科级")};
     }
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("cadres.xlsx"));
     GridExporter exporter;
     exporter.write(grid, path);
     return path;
@@ -49,32 +42,15 @@ CadreSheetImport::Request request(const QString &path, int rows = kRows)
     return r;
 }
 
-std::unique_ptr<Database> openDatabase(const QTemporaryDir &dir, QString *error)
-{
-    const QByteArray server = qgetenv("QUORVEL_BENCH_PG");
-    if (!server.isEmpty()) {
-        auto db = Database::open(ConnectionSettings::fromConnInfo(QString::fromLocal8Bit(server)), error);
-        if (db && !db->tableExists(QStringLiteral("tb_cadre")))
-            createSchema(*db);
-        return db;
-    }
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-    createEmptyTemplateFile(file, error);
-    return Database::open(ConnectionSettings::sqlite(file), error);
-}
-
 // Imports the same file again and again: the first run adds the persons, the others update them.
-// QUORVEL_BENCH_PG names an empty server database to run it there instead of on SQLite.
-void BM_CadreImport998Rows(benchmark::State &state)
+// On each engine.
+void BM_CadreImport998Rows(benchmark::State &state, DbEngine engine)
 {
-    QTemporaryDir dir;
-    const QString sheet = writeSheet(dir);
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    const QString sheet = writeSheet(data.filePath(QStringLiteral("cadres.xlsx")));
+    Database *db = &data.db();
     NullProgress progress;
     for (auto _ : state) {
         const Outcome outcome = CadreSheetImport::run(*db, request(sheet), progress);
@@ -83,7 +59,6 @@ void BM_CadreImport998Rows(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_CadreImport998Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 100,000 persons named unlike the sheet's, so that every row of the sheet adds a person.
 void fillPersons(Database &db, int persons)
@@ -104,17 +79,14 @@ void fillPersons(Database &db, int persons)
 
 // Ten thousand rows of new persons into a database of 100,000: each iteration starts from the
 // same database, the import itself is what is timed.
-void BM_CadreImport10000RowsInto100000(benchmark::State &state)
+void BM_CadreImport10000RowsInto100000(benchmark::State &state, DbEngine engine)
 {
     constexpr int kSheetRows = 10000;
-    QTemporaryDir dir;
-    const QString sheet = writeSheet(dir, kSheetRows);
-    QString error;
-    auto db = openDatabase(dir, &error);
-    if (!db) {
-        state.SkipWithError(error.toStdString().c_str());
+    bench::BenchDatabase data(engine);
+    if (!data.usableFor(state))
         return;
-    }
+    const QString sheet = writeSheet(data.filePath(QStringLiteral("cadres.xlsx")), kSheetRows);
+    Database *db = &data.db();
     fillPersons(*db, 100000);
     NullProgress progress;
     for (auto _ : state) {
@@ -127,6 +99,14 @@ void BM_CadreImport10000RowsInto100000(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kSheetRows);
 }
-BENCHMARK(BM_CadreImport10000RowsInto100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_CadreImport998Rows, sqlite, DbEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CadreImport998Rows, postgres, DbEngine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CadreImport10000RowsInto100000, sqlite, DbEngine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_CadreImport10000RowsInto100000, postgres, DbEngine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

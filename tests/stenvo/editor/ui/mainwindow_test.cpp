@@ -152,7 +152,7 @@ TEST(MainWindowTest, BuildsATemplateFromASheetPicture)
         child<QSpinBox>(dialog, "mainVertical")->setValue(111);
         dialog->accept();
     });
-    window.generateNextOutputItem();
+    window.generateNext(GenerateKind::OutputItem);
     ASSERT_TRUE(driver.allHandled());
     const auto &items = window.editor().document().content().outputItems;
     ASSERT_EQ(items.size(), 2u);

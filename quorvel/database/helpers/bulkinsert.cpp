@@ -1,0 +1,433 @@
+#include "bulkinsert.h"
+
+#include "database/database.h"
+#include "database/dberror.h"
+
+#include <QLibrary>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+class BulkInsert::Writer
+{
+public:
+    virtual ~Writer() = default;
+    virtual void addInteger(qint64 value) = 0;
+    virtual void addText(QStringView text) = 0;
+    virtual void addNull() = 0;
+    virtual void endRow() = 0;
+    virtual void finish() = 0;
+};
+
+namespace {
+
+// ---- PostgreSQL: COPY … FROM STDIN in text format ------------------------------------------
+
+// libpq is resolved when the first load runs: the server's driver plugin has loaded it by then,
+// and programs that never load rows in bulk do not pay for loading it at start.
+struct LibPq
+{
+    decltype(&PQexec) exec = nullptr;
+    decltype(&PQresultStatus) resultStatus = nullptr;
+    decltype(&PQresultErrorField) resultErrorField = nullptr;
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+    decltype(&PQclear) clear = nullptr;
+    decltype(&PQputCopyData) putCopyData = nullptr;
+    decltype(&PQputCopyEnd) putCopyEnd = nullptr;
+    decltype(&PQgetResult) getResult = nullptr;
+
+    static const LibPq *get()
+    {
+        static const LibPq resolved = [] {
+            LibPq pq;
+            QLibrary library(u"pq"_s, 5);
+            if (!library.load())
+                return pq;
+            pq.exec = reinterpret_cast<decltype(pq.exec)>(library.resolve("PQexec"));
+            pq.resultStatus = reinterpret_cast<decltype(pq.resultStatus)>(library.resolve("PQresultStatus"));
+            pq.resultErrorField =
+                reinterpret_cast<decltype(pq.resultErrorField)>(library.resolve("PQresultErrorField"));
+            pq.errorMessage = reinterpret_cast<decltype(pq.errorMessage)>(library.resolve("PQerrorMessage"));
+            pq.clear = reinterpret_cast<decltype(pq.clear)>(library.resolve("PQclear"));
+            pq.putCopyData = reinterpret_cast<decltype(pq.putCopyData)>(library.resolve("PQputCopyData"));
+            pq.putCopyEnd = reinterpret_cast<decltype(pq.putCopyEnd)>(library.resolve("PQputCopyEnd"));
+            pq.getResult = reinterpret_cast<decltype(pq.getResult)>(library.resolve("PQgetResult"));
+            return pq;
+        }();
+        const bool complete = resolved.exec && resolved.resultStatus && resolved.resultErrorField
+                              && resolved.errorMessage && resolved.clear && resolved.putCopyData && resolved.putCopyEnd
+                              && resolved.getResult;
+        return complete ? &resolved : nullptr;
+    }
+};
+
+// Data is handed to the server in pieces of about this size.
+constexpr qsizetype kCopyChunk = 256 * 1024;
+
+class CopyWriter final : public BulkInsert::Writer
+{
+public:
+    CopyWriter(const Database &db, const QString &table, const QStringList &columns)
+        : m_sql(u"copy "_s + table + u" ("_s + columns.join(u',') + u") from stdin"_s)
+    {
+        m_pq = LibPq::get();
+        const QVariant handle = db.handle().driver()->handle();
+        // The driver names the type after libpq's struct ("pg_conn*") or its typedef.
+        const bool isConnection =
+            handle.isValid()
+            && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0);
+        if (!m_pq || !isConnection)
+            throw DbError(u"The server's client library is not available for loading rows."_s, m_sql);
+        m_conn = *static_cast<PGconn *const *>(handle.data());
+        m_buffer.reserve(kCopyChunk + 4096);
+    }
+
+    ~CopyWriter() override
+    {
+        if (m_copying) {
+            // Leaves COPY mode with an error, so that the caller's rollback finds the
+            // connection ready; the server discards the rows sent.
+            m_pq->putCopyEnd(m_conn, "load abandoned");
+            drainResults();
+        }
+    }
+
+    void addInteger(qint64 value) override
+    {
+        separate();
+        m_buffer += QByteArray::number(value);
+    }
+
+    void addText(QStringView text) override
+    {
+        separate();
+        // Plain ASCII, the common case of answers and marks, is copied byte by byte.
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                appendEscaped(text.toUtf8());
+                return;
+            }
+        }
+        for (const QChar c : text)
+            appendEscapedByte(char(c.unicode()));
+    }
+
+    void addNull() override
+    {
+        separate();
+        m_buffer += "\\N";
+    }
+
+    void endRow() override
+    {
+        m_buffer += '\n';
+        m_rowStart = true;
+        if (m_buffer.size() >= kCopyChunk)
+            send();
+    }
+
+    void finish() override
+    {
+        if (m_buffer.isEmpty() && !m_copying)
+            return;
+        send();
+        m_copying = false;
+        if (m_pq->putCopyEnd(m_conn, nullptr) != 1)
+            throw DbError(connectionError(), m_sql);
+        const QString error = drainResults();
+        if (!error.isEmpty())
+            throw DbError(error, m_sql);
+    }
+
+private:
+    void separate()
+    {
+        if (!m_rowStart)
+            m_buffer += '\t';
+        m_rowStart = false;
+    }
+
+    void appendEscapedByte(char b)
+    {
+        switch (b) {
+        case '\\':
+            m_buffer += "\\\\";
+            break;
+        case '\t':
+            m_buffer += "\\t";
+            break;
+        case '\n':
+            m_buffer += "\\n";
+            break;
+        case '\r':
+            m_buffer += "\\r";
+            break;
+        default:
+            m_buffer += b;
+        }
+    }
+
+    // The special characters of the text format are ASCII, so UTF-8 is escaped byte by byte.
+    void appendEscaped(const QByteArray &utf8)
+    {
+        for (const char b : utf8)
+            appendEscapedByte(b);
+    }
+
+    void send()
+    {
+        if (!m_copying) {
+            PGresult *result = m_pq->exec(m_conn, m_sql.toUtf8().constData());
+            const bool ready = result && m_pq->resultStatus(result) == PGRES_COPY_IN;
+            const QString error = ready ? QString() : resultError(result);
+            m_pq->clear(result);
+            if (!ready) {
+                drainResults();
+                throw DbError(error, m_sql);
+            }
+            m_copying = true;
+        }
+        if (!m_buffer.isEmpty() && m_pq->putCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) != 1)
+            throw DbError(connectionError(), m_sql);
+        m_buffer.clear();
+    }
+
+    // Reads the results the connection still holds; returns the first error among them.
+    QString drainResults()
+    {
+        QString error;
+        while (PGresult *result = m_pq->getResult(m_conn)) {
+            if (error.isEmpty() && m_pq->resultStatus(result) != PGRES_COMMAND_OK)
+                error = resultError(result);
+            m_pq->clear(result);
+        }
+        return error;
+    }
+
+    QString resultError(const PGresult *result) const
+    {
+        if (!result)
+            return connectionError();
+        QString text = QString::fromUtf8(m_pq->resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        const QString context = QString::fromUtf8(m_pq->resultErrorField(result, PG_DIAG_CONTEXT));
+        if (!context.isEmpty())
+            text += u" ("_s + context + u')';
+        return text.isEmpty() ? connectionError() : text;
+    }
+
+    QString connectionError() const { return QString::fromUtf8(m_pq->errorMessage(m_conn)).trimmed(); }
+
+    const LibPq *m_pq = nullptr;
+    PGconn *m_conn = nullptr;
+    QString m_sql;
+    QByteArray m_buffer;
+    bool m_rowStart = true;
+    bool m_copying = false;
+};
+
+// ---- SQLite: multi-row inserts on the native handle ---------------------------------------
+
+class SqliteWriter final : public BulkInsert::Writer
+{
+public:
+    SqliteWriter(const Database &db, const QString &table, const QStringList &columns)
+        : m_table(table)
+        , m_columns(columns)
+        // Rows per statement: enough to spread the statement's cost, far below the limit of
+        // bound values.
+        , m_batchRows(std::max(1, std::min(64, 2000 / std::max(1, int(columns.size())))))
+    {
+        const QVariant handle = db.handle().driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            throw DbError(u"The SQLite connection handle is not available."_s, statement(1));
+        m_db = *static_cast<sqlite3 *const *>(handle.data());
+        m_values.reserve(m_batchRows * columns.size());
+        // A load of many rows writes more pages than the default cache holds; pages spilled
+        // before the commit cost a journal sync and a second write each. The cache is made
+        // large enough for the load and set back afterwards.
+        m_cacheSize = pragmaValue("pragma cache_size");
+        sqlite3_exec(m_db, "pragma cache_size=-65536", nullptr, nullptr, nullptr);
+    }
+
+    ~SqliteWriter() override
+    {
+        sqlite3_finalize(m_full);
+        const QByteArray restore = "pragma cache_size=" + QByteArray::number(m_cacheSize);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    }
+
+    void addInteger(qint64 value) override { m_values.push_back({Value::Integer, value, 0, 0}); }
+
+    void addText(QStringView text) override
+    {
+        m_values.push_back({Value::Text, 0, m_text.size(), text.size()});
+        m_text.append(text);
+    }
+
+    void addNull() override { m_values.push_back({Value::Null, 0, 0, 0}); }
+
+    void endRow() override
+    {
+        if (++m_pendingRows < m_batchRows)
+            return;
+        if (!m_full)
+            m_full = prepare(m_batchRows);
+        run(m_full, m_batchRows);
+    }
+
+    void finish() override
+    {
+        if (m_pendingRows == 0)
+            return;
+        sqlite3_stmt *rest = prepare(m_pendingRows);
+        try {
+            run(rest, m_pendingRows);
+        } catch (...) {
+            sqlite3_finalize(rest);
+            throw;
+        }
+        sqlite3_finalize(rest);
+    }
+
+private:
+    struct Value
+    {
+        enum Kind : quint8 { Null, Integer, Text } kind;
+        qint64 number;
+        qsizetype offset;
+        qsizetype length;
+    };
+
+    QString statement(int rows) const
+    {
+        QString marks = u"("_s;
+        for (qsizetype c = 0; c < m_columns.size(); ++c)
+            marks += c == 0 ? u"?"_s : u",?"_s;
+        marks += u')';
+        QString sql = u"insert into "_s + m_table + u" ("_s + m_columns.join(u',') + u") values "_s;
+        for (int r = 0; r < rows; ++r) {
+            if (r > 0)
+                sql += u',';
+            sql += marks;
+        }
+        return sql;
+    }
+
+    qint64 pragmaValue(const char *pragma) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        qint64 value = 0;
+        if (sqlite3_prepare_v2(m_db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+    sqlite3_stmt *prepare(int rows) const
+    {
+        const QByteArray sql = statement(rows).toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), statement(1));
+        }
+        return stmt;
+    }
+
+    void run(sqlite3_stmt *stmt, int rows)
+    {
+        Q_ASSERT(m_values.size() == size_t(rows) * size_t(m_columns.size()));
+        static const char16_t empty[] = u"";
+        const auto *text = reinterpret_cast<const char16_t *>(m_text.constData());
+        int index = 1;
+        int rc = SQLITE_OK;
+        for (const Value &v : m_values) {
+            switch (v.kind) {
+            case Value::Null:
+                rc = sqlite3_bind_null(stmt, index);
+                break;
+            case Value::Integer:
+                rc = sqlite3_bind_int64(stmt, index, v.number);
+                break;
+            case Value::Text:
+                // A null pointer would bind NULL: empty texts point at an empty literal.
+                rc = sqlite3_bind_text16(stmt, index, v.length > 0 ? text + v.offset : empty, int(v.length * 2),
+                                         SQLITE_STATIC);
+                break;
+            }
+            if (rc != SQLITE_OK)
+                break;
+            ++index;
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(stmt);
+        m_values.clear();
+        m_text.clear();
+        m_pendingRows = 0;
+        if (!error.isEmpty())
+            throw DbError(error, statement(1));
+    }
+
+    sqlite3 *m_db = nullptr;
+    QString m_table;
+    QStringList m_columns;
+    const int m_batchRows;
+    sqlite3_stmt *m_full = nullptr;
+    qint64 m_cacheSize = 0;
+    std::vector<Value> m_values;
+    QString m_text;
+    int m_pendingRows = 0;
+};
+
+} // namespace
+
+BulkInsert::BulkInsert(Database &db, const QString &table, const QStringList &columns)
+{
+    if (db.engine() == DbEngine::Postgres)
+        m_writer = std::make_unique<CopyWriter>(db, table, columns);
+    else
+        m_writer = std::make_unique<SqliteWriter>(db, table, columns);
+}
+
+BulkInsert::~BulkInsert() = default;
+
+BulkInsert &BulkInsert::add(qint64 value)
+{
+    m_writer->addInteger(value);
+    return *this;
+}
+
+BulkInsert &BulkInsert::add(QStringView text)
+{
+    m_writer->addText(text);
+    return *this;
+}
+
+BulkInsert &BulkInsert::addNull()
+{
+    m_writer->addNull();
+    return *this;
+}
+
+void BulkInsert::endRow()
+{
+    ++m_rows;
+    m_writer->endRow();
+}
+
+void BulkInsert::finish()
+{
+    m_writer->finish();
+}
+
+} // namespace quorvel
