@@ -28,10 +28,9 @@ std::optional<int> importBallotFile(QWidget *parent, Database &db, BallotInputSe
         showError(parent, e.message() + u"\n文件中的测评票均未导入。"_s);
         return std::nullopt;
     }
-    if (!result.outcome) {
-        showInfo(parent, result.outcome.message);
+    showInfo(parent, result.outcome.message); // refused, or how many were stored and skipped
+    if (!result.outcome)
         return std::nullopt;
-    }
     return session.stored(result.firstOrd, result.stored);
 }
 

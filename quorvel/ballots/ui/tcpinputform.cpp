@@ -6,6 +6,7 @@
 #include "core/ui/messages.h"
 #include "database/database.h"
 #include "database/ui/databaseerrors.h"
+#include "evaluation/sheetfit.h"
 #include "forms/ui/sheetwidget.h"
 #include "tform5.h"
 #include "tquickinputform.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -82,6 +84,8 @@ TCPInputForm::TCPInputForm(Database &db, int eventId, QWidget *parent)
             return refuseInput(refusal);
         m_sheet->activateForInput();
         m_quick->attachSheet(m_sheet, extendedForm()); // once the sheet of the form is built
+        if (const Outcome fits = checkSheetsFitBallot(m_db, m_event.id); !fits) // named, as the statistics run names it
+            QTimer::singleShot(0, this, [this, message = fits.message] { showInfo(this, message); });
         m_scroll->recentre();
         connect(m_sheets, &QTableWidget::currentCellChanged, this, [this](int row) {
             if (row >= 0 && row != m_sheetIndex)
@@ -147,7 +151,7 @@ void TCPInputForm::refuseInput(const QString &reason)
 
 bool TCPInputForm::extendedForm() const
 {
-    return m_event.khmethod == 31;
+    return m_sheet->model() && m_sheet->model()->className() == u"TMCPFrame"; // the form's kind, not the event's
 }
 
 void TCPInputForm::focusSheet(int index)

@@ -5,6 +5,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
 #include "evaluation/ui/tcpdetailform.h"
+#include "evaluation/weightscorrection.h"
 #include "resultpages.h"
 #include "results/report/evaluationreport.h"
 #include "tzbsetform.h"
@@ -28,6 +29,8 @@ void showResultPage(TCpDetailForm &form, const QString &caption, MakePage make)
     });
     if (existed)
         static_cast<decltype(make(form))>(shown)->refresh();
+    if (const QString notice = weightsCorrectionNotice(form.database(), form.eventId()); !notice.isEmpty())
+        form.inform(notice);
 }
 
 } // namespace

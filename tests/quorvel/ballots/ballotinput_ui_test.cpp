@@ -170,6 +170,24 @@ TEST_F(BallotInputUiTest, MaintenanceMenuAndPaste)
     EXPECT_EQ(counter(form, u"共计录入："_s), u"4"_s);
 }
 
+TEST_F(BallotInputUiTest, DigitsFiveToEightAreGradesWhenTheFormIsOfTheExtendedKind)
+{
+    // The event's kind is never the extended one; its form is: six grades, one per evaluatee.
+    BallotDatabase extended{DbEngine::Sqlite, 2, 2, 6};
+    extended.db().execute(u"update tb_cpb set khmethod=31 where id=?"_s, {extended.formId()});
+    TCPInputForm form(extended.db(), extended.eventId());
+    form.show();
+    form.openQuickInput();
+    QTest::keyClicks(form.quickInput()->textEdit(), u"56"_s);
+    EXPECT_EQ(form.sheetWidget()->marks(), u"EF"_s);
+
+    TCPInputForm cadres(base.db(), base.eventId());
+    cadres.show();
+    cadres.openQuickInput();
+    QTest::keyClicks(cadres.quickInput()->textEdit(), u"15"_s);
+    EXPECT_EQ(cadres.sheetWidget()->marks(), u"A*****"_s);
+}
+
 TEST_F(BallotInputUiTest, QuickEntryRangeCopiesIntoEveryBallot)
 {
     base.storeBallots({u"A"_s});
@@ -212,7 +230,9 @@ TEST_F(BallotInputUiTest, ReadFileAppendsAfterTheLastBallotAndShowsIt)
         options->invalidAsValid = false;
         return true;
     };
+    ModalAnswerer answerer;
     form.importFile();
+    EXPECT_EQ(answerer.messages, QStringList{u"共读入2张选票，跳过1行。"_s});
     EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:CC:3"_s, u"4:AB*C:4"_s}));
     EXPECT_EQ(form.currentOrd(), 4);
     EXPECT_EQ(form.sheetWidget()->marks(), u"AB*C**"_s);
