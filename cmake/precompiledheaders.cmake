@@ -38,9 +38,12 @@ function(quorvel_apply_precompiled_headers)
     quorvel_pch_carrier(quorvel_pch_tests EXECUTABLE tests.h Qt6::Widgets GTest::gtest)
   endif()
 
+  # A set serves only targets that define at least the Qt module macros (QT_WIDGETS_LIB …) of
+  # its carrier: every Quorvel test links the widgets through its test support; the editor's
+  # tests do not all do so and keep their own headers.
   set(folders quorvel stenvo/editor)
   if(QUORVEL_BUILD_TESTS)
-    list(APPEND folders tests/quorvel tests/stenvo/editor)
+    list(APPEND folders tests/quorvel)
   endif()
   foreach(folder ${folders})
     quorvel_targets_below(${PROJECT_SOURCE_DIR}/${folder} targets)
