@@ -1,4 +1,4 @@
-#include "answersheets.h"
+#include "realisticsheets.h"
 
 #include "sheetrecognizer.h"
 
@@ -69,6 +69,49 @@ void BM_RecogniseSheet(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RecogniseSheet)->Unit(benchmark::kMillisecond);
+
+// One 300-dpi scan as offices deliver it: pen and pencil, an uneven lamp, turned 2.5
+// degrees, scaled, JPEG 70, already decoded.
+void BM_RecogniseUnevenScan(benchmark::State &state)
+{
+    const Design d = a4Design();
+    Random r(11);
+    const Answers answers = randomAnswers(d, r);
+    ScanLike s;
+    s.degrees = 2.5;
+    s.scale = 1.02;
+    s.shading = 0.2;
+    s.jpegQuality = 70;
+    const GreyImage scan = scanLike(drawFilledPage(d, answers, 300, 11), 300, s, 11);
+    const RecognitionTemplate &tpl = a4Template();
+    for (auto _ : state) {
+        const SheetReading reading = recogniseSheet(tpl, scan, nullptr);
+        if (!reading.ok)
+            state.SkipWithError("sheet not read");
+        benchmark::DoNotOptimize(reading.line.data());
+    }
+}
+BENCHMARK(BM_RecogniseUnevenScan)->Unit(benchmark::kMillisecond);
+
+// A 12-megapixel phone photograph of a filled A4 sheet, already decoded: the scan reading
+// gives up, the frame's corners are found and the sheet is read through the perspective.
+void BM_RecognisePhotograph(benchmark::State &state)
+{
+    const Design d = a4Design();
+    Random r(12);
+    const Answers answers = randomAnswers(d, r);
+    PhotoLike p = PhotoLike::random(r);
+    const GreyImage photo = photographLike(drawFilledPage(d, answers, 300, 12), p, 12);
+    const RecognitionTemplate &tpl = a4Template();
+    for (auto _ : state) {
+        const SheetReading reading = recogniseSheet(tpl, photo, nullptr);
+        if (!reading.ok || !reading.sideA.photograph)
+            state.SkipWithError("photograph not read");
+        benchmark::DoNotOptimize(reading.line.data());
+    }
+    state.counters["megapixels"] = photo.width * double(photo.height) / 1e6;
+}
+BENCHMARK(BM_RecognisePhotograph)->Unit(benchmark::kMillisecond);
 
 // The whole command on ten 300-dpi JPEG sheets with --jobs 2, as a process; the rate is
 // sheets per second.

@@ -137,8 +137,9 @@ void wireBallotInput()
     TCpDetailForm::setItemHandler(QStringLiteral("得票录入"), [](TCpDetailForm &form) {
         TCPInputForm input(form.database(), form.eventId(), &form);
         input.cardReaderMenu()->addAction(QStringLiteral("识别答题卡…"), &input, [&input] {
-            const QString lines =
-                recogniseToLinesFile(&input, QDir(AppPaths::tempFolder()).filePath(QStringLiteral("识别结果.txt")));
+            // Ballots are read by position: one character per recognition item.
+            const QString lines = recogniseToLinesFile(
+                &input, QDir(AppPaths::tempFolder()).filePath(QStringLiteral("识别结果.txt")), true);
             if (!lines.isEmpty())
                 input.importFileFrom(lines);
         });

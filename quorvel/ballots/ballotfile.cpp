@@ -4,11 +4,10 @@
 #include "core/gbk.h"
 #include "core/office/spreadsheetreader.h"
 #include "core/progress.h"
+#include "core/textfile.h"
 #include "database/database.h"
 
-#include <QFile>
 #include <QSqlQuery>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -44,7 +43,7 @@ QChar spreadsheetMark(const QString &cell)
 
 bool isTextFile(const QString &path)
 {
-    return path.endsWith(u".txt"_s) || path.endsWith(u".TXT"_s);
+    return TextFile::hasSuffix(path, u".txt"_s);
 }
 
 QString cleanLine(const QString &line)
@@ -56,21 +55,15 @@ QString cleanLine(const QString &line)
 
 bool readTextLines(const QString &path, QStringList *lines, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"无法读取文件%1：%2"_s.arg(path, file.errorString());
+    QString text;
+    const Outcome read = TextFile::read(path, &text);
+    if (!read) {
+        *error = read.message;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = fromGbk(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     lines->clear();
-    for (QStringView raw : QStringView(text).split(u'\n')) {
-        const QString line = cleanLine(raw.toString());
+    for (const QString &raw : TextFile::lines(text)) {
+        const QString line = cleanLine(raw);
         if (!line.isEmpty())
             lines->append(line);
     }

@@ -22,7 +22,7 @@ class Progress;
 /// rows with a category column become category + marks too.
 namespace BallotFile {
 
-/// True for the names read as text: the extension exactly ".txt" or ".TXT".
+/// True for the names read as text: the extension ".txt" in any case (".Txt" as "导出" proposes).
 bool isTextFile(const QString &path);
 
 /// A text line as read: every "$" removed, then trimmed.
@@ -30,7 +30,7 @@ QString cleanLine(const QString &line);
 
 /// The lines of a text file, cleaned, empty ones dropped. The file is read as UTF-8 (with or
 /// without a byte-order mark) or, when it is not valid UTF-8, as GBK. False with *error naming
-/// the file when it cannot be read.
+/// the file when it cannot be read, is larger than TextFile::kMaxBytes or is not text.
 bool readTextLines(const QString &path, QStringList *lines, QString *error);
 
 /// The first worksheet of a spreadsheet (.xls or .xlsx) as lines: rows 1 … min(rows used,

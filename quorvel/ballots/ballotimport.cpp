@@ -8,9 +8,14 @@
 
 namespace quorvel::BallotImport {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using namespace Qt::StringLiterals;
+QString storedMessage(int stored, int skipped)
+{
+    return u"共读入%1张选票，跳过%2行。"_s.arg(stored).arg(skipped);
+}
 
 } // namespace
 
@@ -52,13 +57,22 @@ std::vector<NewBallot> ballotsFromLines(const QStringList &lines, const BallotIm
 }
 
 Result importLines(Database &, BallotStore &store, const QStringList &lines, const BallotImportOptions &options,
-                   int positions, Progress &progress, const QString &source)
+                   int positions, Progress &progress, const QString &shownName)
 {
     Result result;
+    if (positions <= 0) {
+        result.outcome = Outcome::refused(u"测评表无法显示，不能读入选票。"_s);
+        return result;
+    }
     const std::vector<NewBallot> ballots = ballotsFromLines(lines, options, positions, &result.skipped);
-    result.firstOrd = store.append(ballots, options.replace, progress, source.isEmpty() ? u"识别结果"_s : source);
+    if (ballots.empty() && result.skipped == 0) {
+        result.outcome = Outcome::refused(u"文件中没有可读入的选票："_s + shownName);
+        return result;
+    }
+    result.firstOrd =
+        store.append(ballots, options.replace, progress, shownName.isEmpty() ? u"识别结果"_s : shownName);
     result.stored = int(ballots.size());
-    result.outcome = Outcome::success(u"共读入%1张测评票。"_s.arg(result.stored));
+    result.outcome = Outcome::success(storedMessage(result.stored, result.skipped));
     return result;
 }
 

@@ -50,15 +50,19 @@ struct Result
     int skipped = 0;
 };
 
-/// Stores lines already read (from a file, or recognised from scanned sheets) into the sheet.
-/// `source` names where the lines come from in the change log.
+/// Stores lines already read (from a file, or recognised from scanned sheets) into the sheet;
+/// the outcome's message says how many ballots were stored and how many lines skipped.
+/// Refused, nothing stored, when the sheet has no mark positions (its form cannot be laid out)
+/// or when no line gives a ballot and none was skipped by choice ("文件中没有可读入的选票："
+/// and `shownName`). A line of only "#" is a blank ballot and counts as read.
 Result importLines(Database &db, BallotStore &store, const QStringList &lines, const BallotImportOptions &options,
-                   int positions, Progress &progress, const QString &source = {});
+                   int positions, Progress &progress, const QString &shownName = {});
 
-/// Reads the file (text when its extension is exactly ".txt"/".TXT", otherwise a spreadsheet)
-/// and stores its lines. Spreadsheet rows read with a fixed category are all stored with it
-/// (they carry no category character to judge). A database failure throws DbError after
-/// rolling back.
+/// Reads the file (text when its extension is ".txt" in any case, otherwise a spreadsheet)
+/// and stores its lines as importLines() does. Text files larger than TextFile::kMaxBytes or
+/// that are not text are refused naming them. Spreadsheet rows read with a fixed category are
+/// all stored with it (they carry no category character to judge). A database failure throws
+/// DbError after rolling back.
 Result importFile(Database &db, BallotStore &store, const QString &path, const BallotImportOptions &options,
                   int positions, Progress &progress);
 

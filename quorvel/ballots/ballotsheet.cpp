@@ -1,6 +1,7 @@
 #include "ballotsheet.h"
 
 #include "database/database.h"
+#include "core/textfile.h"
 #include "forms/sheetfactory.h"
 
 #include <QRegularExpression>
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 BallotSheet sheetFrom(const QSqlQuery &q)
 {
     return {q.value(0).toInt(), q.value(1).toInt(),    q.value(2).toInt(),
-            q.value(3).toInt(), q.value(4).toString(), sheetNames(q.value(5).toString())};
+            q.value(3).toInt(), q.value(4).toString(), sheetNames(q.value(5).toString(), q.value(2).toInt())};
 }
 
 const QString kSheetColumns = u"select cpbyid,cpid,mNum,RevP,name,xms from tb_cpby "_s;
@@ -39,20 +40,26 @@ std::optional<BallotSheet> loadSheet(const Database &db, int cpbyid)
     return sheetFrom(q);
 }
 
-QStringList sheetNames(const QString &xms)
+QStringList sheetNames(const QString &xms, int places)
 {
-    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
-    QStringList names = xms.split(lineBreak);
-    while (!names.isEmpty() && names.constLast().trimmed().isEmpty())
-        names.removeLast();
+    QStringList names = TextFile::lines(xms);
+    if (places > 0) {
+        while (names.size() < places)
+            names << QString();
+        names = names.mid(0, places);
+    }
     return names;
 }
 
-int sheetPositionCount(const Database &db, int formId, const QStringList &names)
+int sheetPositionCount(const Database &db, int formId, const QStringList &names, QString *refusal)
 {
-    const std::unique_ptr<SheetModel> sheet = createSheet(db, formId);
-    if (!sheet)
+    QString why;
+    const std::unique_ptr<SheetModel> sheet = createSheet(db, formId, &why);
+    if (!sheet) {
+        if (refusal)
+            *refusal = why.isEmpty() ? u"测评表不存在或无法显示，不能读入选票。"_s : why;
         return 0;
+    }
     sheet->setNames(names);
     return sheet->positionCount();
 }

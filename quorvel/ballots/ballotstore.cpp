@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/helpers/bulkinsert.h"
+#include "forms/sheetfactory.h"
 #include "markstring.h"
 
 #include <QSqlQuery>
@@ -116,7 +117,7 @@ BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QStrin
     if (stored) {
         // The sheet gives "*" for every unmarked position; a stored string that reads the same
         // (shorter, or with the scanner's "#") is left as it is.
-        if (MarkString::reading(stored->abcd) == MarkString::reading(marks) && stored->tbrlb == category)
+        if (MarkString::reading(shownOnSheet(stored->abcd)) == MarkString::reading(marks) && stored->tbrlb == category)
             return result;
         m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
     } else {
@@ -126,6 +127,29 @@ BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QStrin
     transaction.commit();
     result.written = true;
     return result;
+}
+
+QString BallotStore::shownOnSheet(const QString &marks) const
+{
+    if (!m_gradesShown) {
+        m_gradesShown.emplace();
+        const int formId = m_db.scalar(u"select cpbId from tb_cp where id=?"_s, {m_cpid}).toInt();
+        const std::unique_ptr<SheetModel> sheet = createSheet(m_db, formId);
+        if (sheet) {
+            for (int p = 0; p < sheet->totalPositions(); ++p)
+                m_gradesShown->push_back(sheet->optionsShown(p));
+        }
+    }
+    if (m_gradesShown->empty())
+        return MarkString::withoutTrailingStars(marks);
+    QString shown = marks;
+    for (qsizetype p = 0; p < shown.size(); ++p) {
+        const int option = shown.at(p).unicode() - u'A';
+        const int offered = p < qsizetype(m_gradesShown->size()) ? (*m_gradesShown)[size_t(p)] : 0;
+        if (MarkString::isGrade(shown.at(p), true) && option >= offered)
+            shown[p] = u'*';
+    }
+    return MarkString::withoutTrailingStars(shown);
 }
 
 void BallotStore::insertAt(int ord)

@@ -75,7 +75,15 @@ public:
     /// changed where it differs (by its key, so under whatever number it has now), or a row is
     /// added. When another computer has taken the number, or deleted the loaded ballot,
     /// meanwhile, the ballot is stored after the sheet's last one rather than over another.
+    /// A stored ballot whose marks read the same as the sheet shows them (a grade the sheet does
+    /// not offer at a position shows as no mark) and whose category is unchanged is left as it
+    /// is: paging through ballots never rewrites one.
     SaveResult save(int ord, qint64 loadedId, const QString &marks, int category, SaveMode mode);
+
+    /// The marks as the event's on-screen ballot shows them: a grade that the sheet does not
+    /// offer at its position becomes "*"; trailing "*" dropped. The marks as they are when the
+    /// event's form cannot be laid out.
+    QString shownOnSheet(const QString &marks) const;
 
     /// "当前位置插入新测评页": ballot `ord` and all after it move up by one.
     void insertAt(int ord);
@@ -107,6 +115,9 @@ private:
     Database &m_db;
     int m_cpid;
     int m_cpbyid;
+    /// Grades shown per mark position of the sheet, read on first use; empty when the form
+    /// cannot be laid out.
+    mutable std::optional<std::vector<int>> m_gradesShown;
 };
 
 } // namespace quorvel

@@ -107,7 +107,7 @@ int runImportBallots(const CliContext &context)
         options.category = BallotImportOptions::FromFile;
     else if (category.size() == 1 && category.at(0) >= u'1' && category.at(0) <= u'4')
         options.category = category.toInt();
-    if (!words.error.isEmpty() || !context.hasDatabase() || !sheetOk || !rowsOk || options.maxRows < 0
+    if (!words.error.isEmpty() || !context.hasDatabase() || !sheetOk || !rowsOk || options.maxRows < 1
         || words.positional.size() != 1 || options.category < 0 || (invalid != u"skip" && invalid != u"valid"))
         return usage(words, kImportUsage);
     options.invalidAsValid = invalid == u"valid";
@@ -121,7 +121,12 @@ int runImportBallots(const CliContext &context)
     if (!openSheet(context, cpbyid, &session))
         return 1;
     try {
-        const int positions = sheetPositionCount(*session.db, session.event.cpbId, session.sheet.names);
+        QString refusal;
+        const int positions = sheetPositionCount(*session.db, session.event.cpbId, session.sheet.names, &refusal);
+        if (positions <= 0) {
+            printError(refusal);
+            return 1;
+        }
         BallotStore store(*session.db, session.event.id, cpbyid);
         NullProgress progress;
         const BallotImport::Result result =
@@ -174,7 +179,7 @@ const bool registered =
     registerCommand({u"import-ballots"_s,
                      kImportUsage
                          + u"\n                       read a ballot file (.txt, .xls, .xlsx) into a sheet "
-                           u"as \"读入文件\" does; prints how many ballots were stored"_s,
+                           u"as \"读入文件\" does; prints how many ballots were stored and lines skipped"_s,
                      runImportBallots})
     && registerCommand({u"export-ballots"_s,
                         kExportUsage

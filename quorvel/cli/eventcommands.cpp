@@ -198,10 +198,19 @@ int runAddEvaluatees(const CliContext &context)
     const std::size_t before = draft.evaluatees.size();
     appendEvaluatees(draft.evaluatees, typedEvaluatees(names), sheetSizeOfFormId(*db, event->cpbId));
     draft.listChanged = true;
+    int discarded = 0;
+    try {
+        discarded = ballotsDiscardedBySave(*db, draft);
+    } catch (const DbError &e) {
+        printError(e.message());
+        return 1;
+    }
     if (const int status = save(*db, draft))
         return status;
-    printOut(
-        u"Added %1 evaluatees to event %2 (%3 in all)."_s.arg(names.size()).arg(eventId).arg(before + names.size()));
+    printOut(u"Added %1 evaluatees to event %2 (%3 in all); %4 ballots discarded."_s.arg(names.size())
+                 .arg(eventId)
+                 .arg(before + names.size())
+                 .arg(discarded));
     return 0;
 }
 
@@ -215,7 +224,7 @@ const bool addEvaluateesRegistered =
     registerCommand({u"add-evaluatees"_s,
                      u"add-evaluatees --event ID --evaluatees NAMES.txt\n"
                      u"                               append evaluatees to an event (its ballots and results are "
-                     u"discarded)"_s,
+                     u"discarded; says how many ballots)"_s,
                      runAddEvaluatees});
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include "database/database.h"
 #include "evaluationkind.h"
+#include "forms/cpbrecord.h"
+#include "forms/sheetfactory.h"
 
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -34,7 +38,7 @@ std::optional<CpEvent> loadEvent(const Database &db, int id)
     e.UnValidP = r.value(u"UnValidP"_s).toInt();
     for (int i = 0; i < 4; ++i) {
         e.tbrlb[i] = r.value(u"tbrlb"_s + QString::number(i + 1)).toString();
-        e.qz[i] = qRound(r.value(u"qz"_s + QString::number(i + 1)).toDouble());
+        e.qz[i] = r.value(u"qz"_s + QString::number(i + 1)).toDouble();
     }
     return e;
 }
@@ -68,16 +72,33 @@ QStringList formNamesForKind(const Database &db, const QString &kind)
     return names;
 }
 
-int sheetSizeOfForm(const Database &db, const QString &formName)
+int resolveFormId(const Database &db, const QString &formName, int currentFormId)
 {
-    const QVariant size = db.scalar(u"select mNum from tb_cpb where name=? order by id"_s, {formName});
-    return size.isValid() ? qMax(1, size.toInt()) : 1;
+    QSqlQuery q = db.query(u"select id from tb_cpb where name=? order by isold, id desc"_s, {formName});
+    int found = 0;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        if (found == 0 || id == currentFormId)
+            found = id;
+        if (id == currentFormId)
+            break;
+    }
+    return found;
+}
+
+int sheetSizeOfForm(const Database &db, const QString &formName, int currentFormId)
+{
+    const int formId = resolveFormId(db, formName, currentFormId);
+    return formId != 0 ? sheetSizeOfFormId(db, formId) : 1;
 }
 
 int sheetSizeOfFormId(const Database &db, int formId)
 {
-    const QVariant size = db.scalar(u"select mNum from tb_cpb where id=?"_s, {formId});
-    return size.isValid() ? qMax(1, size.toInt()) : 1;
+    const std::optional<CpbRecord> form = readCpb(db, formId);
+    if (!form)
+        return 1;
+    const int places = sheetPlaces(*form);
+    return places > 0 ? places : std::max(1, form->mNum);
 }
 
 int evaluateeCount(const Database &db, int eventId)

@@ -31,7 +31,7 @@ struct CpEvent
     int validP = 0;
     int UnValidP = 0;
     std::array<QString, 4> tbrlb;
-    std::array<int, 4> qz{};
+    std::array<double, 4> qz{}; // the form's proportions, decimals kept
 };
 
 /// One evaluatee of an event, a row of `tb_cpdx` (or a row of the window's list not saved yet).
@@ -53,9 +53,16 @@ std::vector<Evaluatee> loadEvaluatees(const Database &db, int eventId);
 QString formName(const Database &db, int formId);
 /// Names of the forms an event of this kind may use, in key order (empty for an unknown kind).
 QStringList formNamesForKind(const Database &db, const QString &kind);
-/// Evaluatees one sheet of the named form holds; 1 when there is no such form.
-int sheetSizeOfForm(const Database &db, const QString &formName);
-/// Evaluatees one sheet of the form of that id holds; 1 when there is no such form.
+/// The form a save of an event takes for a form name: the event's own form (`currentFormId`)
+/// when it still has that name, else the newest current version, else the newest retired one;
+/// 0 when no form has that name.
+int resolveFormId(const Database &db, const QString &formName, int currentFormId = 0);
+/// Evaluatees one sheet holds for the form a save takes for that name (see resolveFormId); 1
+/// when there is no such form.
+int sheetSizeOfForm(const Database &db, const QString &formName, int currentFormId = 0);
+/// Evaluatees one sheet of the form of that id holds: the places of the ballot its layout draws
+/// (one on the single-team layouts, whatever the form's `mNum` says); 1 when there is no such
+/// form.
 int sheetSizeOfFormId(const Database &db, int formId);
 /// Number of the event's evaluatees.
 int evaluateeCount(const Database &db, int eventId);

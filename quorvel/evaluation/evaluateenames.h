@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +9,8 @@ namespace quorvel {
 /// with an empty name; a final line break adds none. Surrounding blanks are trimmed.
 QStringList evaluateeNamesFromText(const QString &text);
 
-/// Text file bytes as UTF-8 (with or without a byte-order mark) or, when they are not valid
-/// UTF-8, as GBK.
-QString decodeTextFile(const QByteArray &bytes);
-
-/// The names of a text file; false with *error when it cannot be read.
+/// The names of a text file (UTF-8 or GBK, at most TextFile::kMaxBytes); false with *error
+/// naming the file when it cannot be read, is too large or is not text.
 bool readEvaluateeNames(const QString &path, QStringList *names, QString *error);
 
 } // namespace quorvel

@@ -25,6 +25,29 @@ std::unique_ptr<SheetModel> createSheet(const SheetSource &source)
     }
 }
 
+int sheetPlaces(const CpbRecord &form)
+{
+    if (form.khmethod == Khmethod::Extended)
+        return std::clamp(form.mNum, 1, 32);
+    switch (form.btype) {
+    case 1:
+    case 4:
+        return std::clamp(form.mNum, 1, 32);
+    case 2:
+    case 3:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int gradesOffered(const CpbRecord &form, int itemnum)
+{
+    if (form.khmethod == Khmethod::Extended || form.btype == 3 || itemnum <= 0)
+        return 4;
+    return std::min(itemnum, 4);
+}
+
 namespace {
 
 QString tooLargeMessage(const QString &what)

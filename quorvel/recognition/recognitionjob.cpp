@@ -94,7 +94,8 @@ void RecognitionJob::runNext()
     const QString run = QString::number(++m_run);
     const QStringList args = RecognitionTool::arguments(
         m_request.templatePath, pictures, m_request.twoSided, work.filePath(u"lines-"_s + run + u".txt"_s),
-        work.filePath(u"review-"_s + run + u".json"_s), work.filePath(u"crops-"_s + run), m_request.jobs);
+        work.filePath(u"review-"_s + run + u".json"_s), work.filePath(u"crops-"_s + run), m_request.jobs,
+        m_request.ballots);
     m_process = new QProcess(this);
     connect(m_process, &QProcess::finished, this, &RecognitionJob::runEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {

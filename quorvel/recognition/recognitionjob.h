@@ -27,7 +27,8 @@ public:
         QStringList pictures; // pairs A, B when two-sided
         bool twoSided = false;
         int sheetsPerRun = 8;
-        int jobs = 0; // parallel sheets within a run; 0 lets the tool choose
+        int jobs = 0;         // parallel sheets within a run; 0 lets the tool choose
+        bool ballots = false; // one character per recognition item (ballot positions)
     };
 
     explicit RecognitionJob(QObject *parent = nullptr);

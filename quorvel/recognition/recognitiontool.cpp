@@ -70,11 +70,13 @@ QString missingMessage()
 }
 
 QStringList arguments(const QString &templatePath, const QStringList &pictures, bool twoSided, const QString &linesPath,
-                      const QString &reviewPath, const QString &cropsFolder, int jobs)
+                      const QString &reviewPath, const QString &cropsFolder, int jobs, bool ballots)
 {
     QStringList args{u"recognise"_s, templatePath};
     if (twoSided)
         args << u"--two-sided"_s;
+    if (ballots)
+        args << u"--ballots"_s;
     args << pictures;
     args << u"--out"_s << linesPath << u"--review"_s << reviewPath;
     if (!cropsFolder.isEmpty())

@@ -18,11 +18,13 @@ QString missingMessage();
 
 /// The arguments of one run: the template, the pictures (pairs A, B when two-sided), where the
 /// lines, the review and the cut-outs of doubtful boxes go, and the number of parallel jobs
-/// (0 lets the tool choose).
+/// (0 lets the tool choose). `ballots`: one character per recognition item, so that marks keep
+/// their ballot positions.
 QStringList arguments(const QString &templatePath, const QStringList &pictures, bool twoSided, const QString &linesPath,
-                      const QString &reviewPath, const QString &cropsFolder, int jobs = 0);
+                      const QString &reviewPath, const QString &cropsFolder, int jobs = 0, bool ballots = false);
 
-/// The pictures of a folder that the tool reads (BMP, JPEG, TIFF, PNG, PCX), in the natural
+/// The pictures of a folder that the tool reads (BMP, JPEG, TIFF, PNG, PCX; scans or phone
+/// photographs), in the natural
 /// order of their names ("scan2" before "scan10").
 QStringList picturesInFolder(const QString &folder);
 

@@ -35,6 +35,14 @@ DoubtfulMark doubtfulOf(const QJsonObject &o, const QString &cropsFolder)
 
 } // namespace
 
+int itemsWithSeveralMarks(const QList<SheetReview> &sheets)
+{
+    int items = 0;
+    for (const SheetReview &sheet : sheets)
+        items += sheet.ok ? sheet.itemsWithSeveralMarks : 0;
+    return items;
+}
+
 bool readSheetReviews(const QString &reviewPath, const QString &cropsFolder, QList<SheetReview> *sheets, QString *error)
 {
     QFile file(reviewPath);
@@ -56,6 +64,7 @@ bool readSheetReviews(const QString &reviewPath, const QString &cropsFolder, QLi
         sheet.ok = o.value(u"ok"_s).toBool();
         sheet.message = o.value(u"message"_s).toString();
         sheet.line = o.value(u"line"_s).toString();
+        sheet.itemsWithSeveralMarks = o.value(u"itemsWithSeveralMarks"_s).toInt();
         for (const QJsonValue &d : o.value(u"doubtful"_s).toArray())
             sheet.doubtful << doubtfulOf(d.toObject(), cropsFolder);
         for (const QJsonValue &n : o.value(u"notes"_s).toArray())

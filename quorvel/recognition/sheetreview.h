@@ -28,11 +28,15 @@ struct SheetReview
     QString file;  // side A's picture
     QString fileB; // side B's picture of two-sided sheets
     bool ok = false;
-    QString message; // why a sheet could not be read
-    QString line;    // the fields joined by "$"
+    QString message;               // why a sheet could not be read
+    QString line;                  // the fields joined by "$"
+    int itemsWithSeveralMarks = 0; // recognition items with more than one mark
     QList<DoubtfulMark> doubtful;
     QStringList notes;
 };
+
+/// Recognition items with several marks over the sheets that were read.
+int itemsWithSeveralMarks(const QList<SheetReview> &sheets);
 
 /// Reads the review file the tool wrote; cut-out names are made paths in `cropsFolder`. False
 /// with *error when the file cannot be read or is not such a review.

@@ -2,6 +2,7 @@
 
 #include "core/gbk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -74,7 +75,25 @@ QString allPersonsChartTitle()
     return u"干部测评综合得分图"_s;
 }
 
-ValueAxisRange valueAxisRange(double storedMin, double storedMax, const ChartData &data)
+QString chartTitle(ChartKind kind, const ChartData &data, const QString &personName, int khmethod)
+{
+    switch (kind) {
+    case ChartKind::SinglePerson:
+        return singlePersonChartTitle(personName, khmethod);
+    case ChartKind::WeightedComparison:
+    case ChartKind::PlainComparison: {
+        QStringList names;
+        for (const ChartSeries &series : data.series)
+            names << series.name;
+        return comparisonChartTitle(names, khmethod);
+    }
+    case ChartKind::AllPersons:
+        break;
+    }
+    return allPersonsChartTitle();
+}
+
+ValueAxisRange valueAxisRange(double storedMin, double storedMax, const ChartData &data, bool bars)
 {
     if (storedMin < storedMax)
         return {storedMin, storedMax};
@@ -88,7 +107,52 @@ ValueAxisRange valueAxisRange(double storedMin, double storedMax, const ChartDat
     }
     if (high < low)
         low = high - 1;
+    if (bars)
+        low = std::min(low, 0.0);
     return {low, high};
+}
+
+double valueAxisStep(const ValueAxisRange &range, double storedStep, int maxLines)
+{
+    const double span = range.high - range.low;
+    double step = storedStep > 0 ? storedStep : 2;
+    if (span <= 0 || maxLines < 1)
+        return step;
+    // The smallest of 1, 2, 2.5, 5 × 10^k at least as wide as the stored spacing that fits.
+    while (span / step > maxLines) {
+        const double power = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / power;
+        step = power * (mantissa < 2 - 1e-9 ? 2 : mantissa < 2.5 - 1e-9 ? 2.5 : mantissa < 5 - 1e-9 ? 5 : 10);
+    }
+    return step;
+}
+
+QList<QList<bool>> labelledPoints(const ChartData &data, double minGap)
+{
+    const int count = int(data.series.size());
+    QList<QList<bool>> labelled;
+    for (const ChartSeries &series : data.series)
+        labelled << QList<bool>(series.values.size(), false);
+    QList<int> order;
+    if (count > 0)
+        order << count - 1;
+    for (int s = 0; s + 1 < count; ++s)
+        order << s;
+    for (int point = 0; point < data.labels.size(); ++point) {
+        QList<double> taken;
+        for (const int s : std::as_const(order)) {
+            if (point >= data.series.at(s).values.size())
+                continue;
+            const double value = data.series.at(s).values.at(point);
+            const bool meets = std::any_of(taken.cbegin(), taken.cend(),
+                                           [&](double other) { return std::abs(value - other) < minGap; });
+            if (!meets) {
+                taken << value;
+                labelled[s][point] = true;
+            }
+        }
+    }
+    return labelled;
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "database/database.h"
+#include "resultgrid.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -166,6 +167,28 @@ QList<ChartPerson> chartPersons(const Database &db, int eventId)
     while (q.next())
         persons << ChartPerson{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()};
     return persons;
+}
+
+GridDescription chartGridExport(const ChartGrid &grid, bool overallShown)
+{
+    GridDescription description;
+    description.addColumn(grid.labelCaption);
+    const int columns = int(grid.columns.size()) - (grid.hasOverallColumn && !overallShown ? 1 : 0);
+    for (int c = 0; c < columns; ++c)
+        description.addColumn(grid.columns.at(c));
+    for (const ChartRow &row : grid.rows) {
+        QStringList cells{row.label};
+        for (int c = 0; c < columns; ++c)
+            cells << (row.values.value(c) ? scoreText(*row.values.value(c)) : QString());
+        description.rows << cells;
+    }
+    return description;
+}
+
+void clearChartTables(const Database &db)
+{
+    db.execute(u"delete from tb_CPChart1"_s);
+    db.execute(u"delete from tb_CpChart2"_s);
 }
 
 } // namespace quorvel

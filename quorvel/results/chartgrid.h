@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/office/griddescription.h"
 #include "core/outcome.h"
 #include "resultcontext.h"
 
@@ -58,6 +59,14 @@ void updateMemberAverage(ChartGrid &grid);
 /// "所有人员总分对比图": one column per evaluatee, rows for each category in use, "加权平均分" and
 /// "平均分得票", each cell the overall score f0.
 ChartGrid allPersonsChartGrid(const Database &db, const ResultContext &context);
+
+/// The grid as "数据输出Excel" writes it: the label column and the number columns shown (the
+/// overall column only when `overallShown`), without the "选中" ticks.
+GridDescription chartGridExport(const ChartGrid &grid, bool overallShown);
+
+/// Empties the chart tables tb_CPChart1 and tb_CpChart2 (the chart page draws from memory; the
+/// tables are emptied when it opens, as older installations expect).
+void clearChartTables(const Database &db);
 
 /// The evaluatees of the chart page's list: ord and name of the tbr 0 rows.
 struct ChartPerson

@@ -73,4 +73,32 @@ ResultGrid buildPersonResults(const Database &db, const ResultContext &context, 
     return result;
 }
 
+QList<EvaluateeChoice> evaluateeChoices(const Database &db, int eventId)
+{
+    QList<EvaluateeChoice> persons;
+    QSqlQuery q = db.query(u"select id, dxname from tb_cpdx where cpid=? order by ord"_s, {eventId});
+    while (q.next())
+        persons << EvaluateeChoice{q.value(0).toInt(), q.value(1).toString()};
+    return persons;
+}
+
+QList<OverallScore> overallScores(const Database &db, const ResultContext &context, int ord)
+{
+    QList<int> kinds{5, 0};
+    for (int c = 1; c <= context.categoryCount(); ++c)
+        kinds << c;
+    QList<OverallScore> scores;
+    for (const int tbr : kinds) {
+        const QVariant f0 =
+            db.scalar(u"select f0 from tb_CPS where CPID=? and ord=? and tbr=?"_s, {context.event.id, ord, tbr});
+        if (!f0.isValid())
+            continue;
+        const QString kind = tbr == 5   ? u"全部填表人合计(加权)"_s
+                             : tbr == 0 ? u"全部填表人合计"_s
+                                        : context.categoryName(tbr);
+        scores << OverallScore{kind, f0.toDouble()};
+    }
+    return scores;
+}
+
 } // namespace quorvel

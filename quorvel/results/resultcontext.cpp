@@ -60,7 +60,7 @@ namespace RaterChoice {
 QStringList items(const CpEvent &event)
 {
     QStringList list{u"全部填表人合计(加权)"_s, u"全部填表人合计"_s};
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < std::clamp(event.tbrlbs, 0, 4); ++c)
         list << (event.tbrlb[c].isEmpty() ? u"类型"_s + QString::number(c + 1) : event.tbrlb[c]);
     return list;
 }

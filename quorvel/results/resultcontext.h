@@ -45,7 +45,8 @@ std::optional<ResultContext> loadResultContext(const Database &db, int eventId);
 
 /// The rater chooser ("填表人："): its items and the tb_CPS row kind (tbr) each selects.
 namespace RaterChoice {
-/// "全部填表人合计(加权)", "全部填表人合计", then the four category names ("类型1" … when empty).
+/// "全部填表人合计(加权)", "全部填表人合计", then the names of the categories in use (tbrlbs of
+/// them; "类型1" … for an empty name).
 QStringList items(const CpEvent &event);
 /// tbr of item `index` (0-based): 5, 0, then 1 … 4.
 int tbrOf(int index);

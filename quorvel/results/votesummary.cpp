@@ -53,6 +53,8 @@ ResultGrid buildScoreSummary(const Database &db, const ResultContext &context, i
         result.addColumn(context.indicators.at(i).cpi, 6, i % 2 == 0);
         fields << u"f"_s + QString::number(i + 1);
     }
+    result.addColumn(u"总分"_s, 6);
+    fields << u"f0"_s;
     QSqlQuery q = db.query(u"select "_s + fields.join(u',') + u" from tb_CPS where CPID=? and tbr=? order by ord"_s,
                            {context.event.id, tbr});
     while (q.next()) {

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "database/database.h"
 #include "database/schema/schemacatalog.h"
+#include "forms/sheetfactory.h"
 
 #include <QSqlQuery>
 
@@ -23,14 +24,19 @@ std::optional<StatisticsEvent> loadStatisticsEvent(const Database &db, int event
         event.qz[c] = e.value(4 + c).toDouble();
     e.finish(); // a server connection answers one open query at a time
 
-    QSqlQuery form = db.query(QStringLiteral("select optNum1,optNum2 from tb_cpb where id=?"), {event.cpbId});
-    if (form.next()) {
-        event.optNum1 = VarInt(form.value(0));
-        event.optNum2 = VarInt(form.value(1));
+    CpbRecord form;
+    QSqlQuery formRow =
+        db.query(QStringLiteral("select optNum1,optNum2,khmethod,btype from tb_cpb where id=?"), {event.cpbId});
+    if (formRow.next()) {
+        event.optNum1 = VarInt(formRow.value(0));
+        event.optNum2 = VarInt(formRow.value(1));
+        form.khmethod = VarInt(formRow.value(2));
+        form.btype = VarInt(formRow.value(3));
     }
-    form.finish();
-    QSqlQuery items = db.query(
-        QStringLiteral("select cpi,qz,ifz1,ifz2,ifz3,ifz4 from tb_cpbi where bid=? order by ord,id"), {event.cpbId});
+    formRow.finish();
+    QSqlQuery items =
+        db.query(QStringLiteral("select cpi,qz,ifz1,ifz2,ifz3,ifz4,itemnum from tb_cpbi where bid=? order by ord,id"),
+                 {event.cpbId});
     while (items.next()) {
         if (int(event.indicators.size()) >= kCpsIndicatorGroups) {
             ++event.indicatorsLeftOut;
@@ -41,6 +47,7 @@ std::optional<StatisticsEvent> loadStatisticsEvent(const Database &db, int event
         indicator.qz = items.value(1).toDouble();
         for (int g = 0; g < 4; ++g)
             indicator.ifz[g] = VarInt(items.value(2 + g));
+        indicator.grades = gradesOffered(form, VarInt(items.value(6)));
         event.indicators.push_back(indicator);
     }
     return event;

@@ -16,6 +16,9 @@ struct StatisticsIndicator
     QString text;             // cpi
     double qz = 0;            // weight in the overall score
     std::array<int, 4> ifz{}; // scores of grades A … D
+    /// Grades the ballot offers for it (`itemnum`, or all four on the satisfaction sheet): a
+    /// letter beyond them is no mark.
+    int grades = 4;
 };
 
 /// What the statistics read of an event and its form.

@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "core/progress.h"
 #include "database/helpers/preparedstatement.h"
+#include "evaluation/sheetfit.h"
+#include "evaluation/weightscorrection.h"
 #include "snapshotread.h"
 #include "statisticsevent.h"
 
@@ -161,8 +163,14 @@ void fillEvaluatee(EvaluateeRows &evaluatee, int k, const StatisticsEvent &event
         for (int i = 1; i <= n; ++i) {
             const int p = k * n + i;
             std::array<int, 5> &c = row.counts[i];
+            const int offered = event.indicators[size_t(i) - 1].grades;
             for (int g = 0; g <= 4; ++g)
                 c[g] = p <= kMaxMarkPositions ? counts.count(table, g, p) : 0;
+            // A grade the ballot does not offer there is no mark, as "E" … "H" are.
+            for (int g = offered + 1; g <= 4; ++g) {
+                c[0] += c[g];
+                c[g] = 0;
+            }
             if (row.tbr != 5)
                 row.f[i] = indicatorScore(c, event.indicators[size_t(i) - 1].ifz);
         }
@@ -172,9 +180,11 @@ void fillEvaluatee(EvaluateeRows &evaluatee, int k, const StatisticsEvent &event
     }
 }
 
-// The tbr 5 row's scores: the category scores weighted by the categories' weights, where
-// a category whose score is 0 (no ballots) drops out. Only the categories in use take part: the
-// rows of the others are left alone by the run and may still hold scores of an earlier form.
+// The tbr 5 row's scores: the category scores weighted by the categories' weights. A category
+// takes part in an indicator whenever its raters marked it on at least one ballot, even when
+// every mark was a 0-point grade; a category that marked it on none drops out. Only the
+// categories in use take part: the rows of the others are left alone by the run and may still
+// hold scores of an earlier form.
 void weightEvaluatee(EvaluateeRows &evaluatee, const StatisticsEvent &event)
 {
     ResultRow *weighted = evaluatee.row(5);
@@ -186,10 +196,12 @@ void weightEvaluatee(EvaluateeRows &evaluatee, const StatisticsEvent &event)
         double s = 0;
         for (int c = 1; c <= std::min(4, event.tbrlbs); ++c) {
             const ResultRow *category = evaluatee.row(c);
-            const double score = category ? category->f[i] : 0.0;
-            if (score != 0) {
+            if (!category)
+                continue;
+            const std::array<int, 5> &marks = category->counts[size_t(i)];
+            if (marks[1] + marks[2] + marks[3] + marks[4] > 0) {
                 w += event.qz[c - 1];
-                s += event.qz[c - 1] * score;
+                s += event.qz[c - 1] * category->f[i];
             }
         }
         weighted->f[i] = w != 0 ? RoundHalfUp(s / w, 2) : 0.0;
@@ -329,6 +341,10 @@ StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
     const StatisticsEvent &event = *loaded;
     const int n = int(event.indicators.size());
 
+    // A sheet holding more evaluatees than its ballot has places would give the first one's
+    // votes to the sheet and none to the others.
+    if (Outcome fits = checkSheetsFitBallot(db, eventId); !fits)
+        return {fits, {}};
     std::vector<EvaluateeRows> evaluatees = loadResultRows(db, eventId, n);
     const int rows = rowCount(evaluatees);
 
@@ -345,6 +361,7 @@ StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
     progress.start(u"正在统计加权平均分 ，请等待..."_s, rows);
     writeRows(db, evaluatees, event, progress, summary);
     db.execute(u"delete from tb_CPS1 where CPID=?"_s, {eventId});
+    clearWeightsCorrection(db, eventId);
     ChangeLog::statisticsRun(db, eventId, summary.ballots, summary.rowsWritten);
     transaction.commit();
 

@@ -4,6 +4,7 @@
 #include "stenvocli.h"
 
 #include "atomicfile.h"
+#include "outputline.h"
 #include "sheetrecognizer.h"
 #include "tplfile.h"
 #include "imaging/qt/pictureloader.h"
@@ -13,7 +14,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -28,6 +31,7 @@ struct Arguments
     QString templatePath;
     QStringList images;
     bool twoSided = false;
+    bool ballots = false;
     QString outPath;
     QString reviewPath;
     QString cropsDir;
@@ -52,6 +56,8 @@ std::optional<std::string> parse(const QStringList &args, Arguments &a)
         const bool hasValue = i + 1 < args.size();
         if (arg == u"--two-sided") {
             a.twoSided = true;
+        } else if (arg == u"--ballots") {
+            a.ballots = true;
         } else if (arg == u"--out" && hasValue) {
             a.outPath = args[++i];
         } else if (arg == u"--review" && hasValue) {
@@ -89,7 +95,8 @@ struct SheetOutcome
     SheetReading reading;
 };
 
-SheetOutcome readSheet(const RecognitionTemplate &tpl, const QString &fileA, const QString &fileB, bool crops)
+SheetOutcome readSheet(const RecognitionTemplate &tpl, const QString &fileA, const QString &fileB,
+                       const RecognitionOptions &options)
 {
     SheetOutcome outcome{fileA, fileB, {}, {}};
     const LoadedPicture a = loadPicture(fileA);
@@ -105,8 +112,6 @@ SheetOutcome readSheet(const RecognitionTemplate &tpl, const QString &fileA, con
             return outcome;
         }
     }
-    RecognitionOptions options;
-    options.keepCrops = crops;
     outcome.reading = recogniseSheet(tpl, a.image, fileB.isEmpty() ? nullptr : &b.image, options);
     return outcome;
 }
@@ -114,6 +119,19 @@ SheetOutcome readSheet(const RecognitionTemplate &tpl, const QString &fileA, con
 JsonValue frameJson(const TableFrame &f)
 {
     return JsonValue::object().add("T", f.T).add("Bm", f.Bm).add("L", f.L).add("R", f.R);
+}
+
+// The frame's corners on a photograph: top-left, top-right, bottom-right, bottom-left.
+JsonValue cornersJson(const std::array<PointF, 4> &corners)
+{
+    JsonValue list = JsonValue::array();
+    for (const PointF &p : corners) {
+        JsonValue point = JsonValue::array();
+        point.push(std::round(p.x * 10) / 10);
+        point.push(std::round(p.y * 10) / 10);
+        list.push(std::move(point));
+    }
+    return list;
 }
 
 QImage toQImage(const GreyImage &image)
@@ -139,10 +157,15 @@ JsonValue reviewOf(const SheetOutcome &s, int number, const RecognitionTemplate 
         return sheet;
     }
     sheet.add("angle", r.sideA.angle).add("frame", frameJson(r.sideA.frame));
-    if (!s.fileB.isEmpty())
+    sheet.add("layoutSimilarity", r.sideA.layoutSimilarity).add("outlinesFound", r.sideA.outlinesFound);
+    if (r.sideA.photograph)
+        sheet.add("photograph", true).add("corners", cornersJson(r.sideA.corners));
+    if (!s.fileB.isEmpty()) {
         sheet.add("angleB", r.sideB.angle).add("frameB", frameJson(r.sideB.frame));
+        sheet.add("layoutSimilarityB", r.sideB.layoutSimilarity).add("outlinesFoundB", r.sideB.outlinesFound);
+    }
     if (!r.ok) {
-        std::string message = sheetProblemMessage(r.problem);
+        std::string message = sheetProblemMessage(r);
         if (!s.fileB.isEmpty())
             message = (r.problemSide == Side::A ? "A面：" : "B面：") + message;
         sheet.add("reason", JsonValue::fromUtf8(sheetProblemCode(r.problem)))
@@ -169,7 +192,7 @@ JsonValue reviewOf(const SheetOutcome &s, int number, const RecognitionTemplate 
                                      .arg(number)
                                      .arg(m.output + 1)
                                      .arg(m.item + 1)
-                                     .arg(m.side == Side::A ? u'a' : u'b')
+                                     .arg(QChar(m.side == Side::A ? u'a' : u'b'))
                                      .arg(m.point + 1);
             if (toQImage(m.crop).save(QDir(cropsDir).filePath(name), "PNG"))
                 d.add("crop", name.toStdU16String());
@@ -178,7 +201,9 @@ JsonValue reviewOf(const SheetOutcome &s, int number, const RecognitionTemplate 
         }
         doubtful.push(std::move(d));
     }
-    sheet.add("line", r.line).add("doubtful", std::move(doubtful));
+    sheet.add("line", r.line)
+        .add("itemsWithSeveralMarks", r.itemsWithSeveralMarks)
+        .add("doubtful", std::move(doubtful));
     JsonValue notes = JsonValue::array();
     for (const std::u16string &note : r.notes)
         notes.push(note);
@@ -216,6 +241,14 @@ int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
                                 : "模板没有副表格：不能使用 --two-sided\n");
         return 2;
     }
+    if (a.ballots) {
+        const std::u16string problem = ballotValueProblem(tpl->content().outputItems);
+        if (!problem.empty()) {
+            err << "选票的每个识别项只能输出一个字符，但" << QString::fromStdU16String(problem).toStdString()
+                << "不是一个字符\n";
+            return 1;
+        }
+    }
     if (!a.cropsDir.isEmpty() && !QDir().mkpath(a.cropsDir)) {
         err << "cannot create " << utf8(a.cropsDir) << '\n';
         return 1;
@@ -226,12 +259,15 @@ int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
     const int sheets = a.twoSided ? int(a.images.size() / 2) : int(a.images.size());
     std::vector<SheetOutcome> outcomes(static_cast<std::size_t>(sheets));
     std::atomic<int> next{0};
+    RecognitionOptions options;
+    options.keepCrops = !a.cropsDir.isEmpty();
+    options.ballots = a.ballots;
     auto work = [&] {
         for (int n = next++; n < sheets; n = next++) {
             const QString fileA = a.twoSided ? a.images[2 * n] : a.images[n];
             const QString fileB = a.twoSided ? a.images[2 * n + 1] : QString();
             try {
-                outcomes[n] = readSheet(*tpl, fileA, fileB, !a.cropsDir.isEmpty());
+                outcomes[n] = readSheet(*tpl, fileA, fileB, options);
             } catch (const std::exception &) { // memory running out on a huge picture
                 outcomes[n] =
                     SheetOutcome{fileA, fileB, "内存不足，无法读取图片 " + utf8(QFileInfo(fileA).fileName()), {}};
@@ -258,7 +294,7 @@ int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
         lines += '\n';
         review.push(reviewOf(s, n + 1, *tpl, a.cropsDir, cropError));
         if (!ok) {
-            err << utf8(s.fileA) << ": " << (s.loadError.empty() ? sheetProblemMessage(s.reading.problem) : s.loadError)
+            err << utf8(s.fileA) << ": " << (s.loadError.empty() ? sheetProblemMessage(s.reading) : s.loadError)
                 << '\n';
         }
     }
@@ -280,6 +316,9 @@ int runRecognise(const QStringList &args, std::ostream &out, std::ostream &err)
         err << "cannot write " << utf8(a.outPath) << '\n';
         return 1;
     }
+    // The exception to "1: nothing written": the lines of the sheets that were read are
+    // written (an empty line for each sheet that was not, so that lines and pictures stay
+    // aligned), and 1 says that some sheet, named above and in the review, was not read.
     return allRead ? 0 : 1;
 }
 

@@ -21,16 +21,21 @@ namespace stenvo::cli {
 
 namespace {
 
-constexpr const char *kUsage = "usage:\n"
-                               "  stenvo-cli dump FILE.tpl\n"
-                               "  stenvo-cli rewrite IN.tpl OUT.tpl\n"
-                               "  stenvo-cli analyse PICTURE [--pcx OUT.pcx]\n"
-                               "  stenvo-cli frame PICTURE\n"
-                               "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
-                               "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
-                               "                 [--match-type T] [--template-number T] OUT.tpl\n"
-                               "  stenvo-cli recognise TEMPLATE.tpl [--two-sided] IMAGE... [--out LINES.txt]\n"
-                               "                 [--review REVIEW.json] [--crops DIR] [--jobs N]\n";
+constexpr const char *kUsage =
+    "usage:\n"
+    "  stenvo-cli dump FILE.tpl\n"
+    "  stenvo-cli rewrite IN.tpl OUT.tpl\n"
+    "  stenvo-cli analyse PICTURE [--pcx OUT.pcx]\n"
+    "  stenvo-cli frame PICTURE\n"
+    "  stenvo-cli measure PICTURE y1 y2 x1 x2\n"
+    "  stenvo-cli new --name NAME --side-a A.jpg [--side-b B.jpg] [--description T]\n"
+    "                 [--match-type T] [--template-number T] OUT.tpl\n"
+    "  stenvo-cli recognise TEMPLATE.tpl [--two-sided] [--ballots] IMAGE... [--out LINES.txt]\n"
+    "                 [--review REVIEW.json] [--crops DIR] [--jobs N]\n"
+    "      scans (BMP, JPEG, TIFF, PNG, PCX) or phone photographs of the sheets;\n"
+    "      --ballots: one character per recognition item (# none, * several marks);\n"
+    "      exit 0 every sheet read, 1 some sheet not read (the others' lines are\n"
+    "      written, an empty line for each sheet not read), 2 usage\n";
 
 } // namespace
 
@@ -78,9 +83,27 @@ bool loadOrExplain(const QString &path, LoadedPicture &picture, std::ostream &er
     return picture.status == LoadedPicture::Status::Loaded;
 }
 
-JsonValue failure(const char *stage)
+// The sentence for a picture that stopped at `stage` (a stage name of sideStageName, or
+// "load" / "reload").
+std::string stageMessage(const std::string &stage)
 {
-    return JsonValue::object().add("ok", false).add("stage", JsonValue::fromUtf8(stage));
+    if (stage == "load")
+        return "无法读取图片";
+    if (stage == "straighten")
+        return "图片上找不到表格：没有足够长的表格线（空白页，或对比度太低）";
+    if (stage == "rotate")
+        return "无法旋转图片";
+    if (stage == "frame")
+        return "找不到表格边框";
+    return "无法读取生成的表格图像";
+}
+
+JsonValue failure(const char *stage, const std::string &message = {})
+{
+    return JsonValue::object()
+        .add("ok", false)
+        .add("stage", JsonValue::fromUtf8(stage))
+        .add("message", JsonValue::fromUtf8(message.empty() ? stageMessage(stage) : message));
 }
 
 int dump(const QStringList &args, std::ostream &out, std::ostream &err)
@@ -127,7 +150,7 @@ int analyse(const QStringList &args, std::ostream &out, std::ostream &err)
 
     LoadedPicture loaded;
     if (!loadOrExplain(picture, loaded, err)) {
-        out << failure("load").toCompact() << '\n';
+        out << failure("load", loaded.message).toCompact() << '\n';
         return 1;
     }
     const PreparedSide side = prepareSide(std::move(loaded.image));
@@ -220,22 +243,23 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
         return usage(err, "new needs an output template file");
     fields.hasSecondary = !sideB.isEmpty();
 
-    auto sideFailure = [&](const char *side, const char *stage) {
+    auto sideFailure = [&](const char *side, const char *stage, const std::string &message = {}) {
         out << JsonValue::object()
                    .add("ok", false)
                    .add("side", JsonValue::fromUtf8(side))
                    .add("stage", JsonValue::fromUtf8(stage))
+                   .add("message", JsonValue::fromUtf8(message.empty() ? stageMessage(stage) : message))
                    .toCompact()
             << '\n';
         return 1;
     };
     LoadedPicture pictureA;
     if (!loadOrExplain(sideA, pictureA, err))
-        return sideFailure("A", "load");
+        return sideFailure("A", "load", pictureA.message);
     LoadedPicture pictureB;
     if (fields.hasSecondary) {
         if (!loadOrExplain(sideB, pictureB, err))
-            return sideFailure("B", "load");
+            return sideFailure("B", "load", pictureB.message);
     }
     const GreyImage *b = fields.hasSecondary ? &pictureB.image : nullptr;
 
@@ -244,7 +268,7 @@ int newTable(const QStringList &args, std::ostream &out, std::ostream &err)
     if (!check.ok) {
         if (!check.message.empty())
             err << check.message << '\n';
-        return sideFailure(check.failedSide == Side::A ? "A" : "B", sideStageName(check.failedStage));
+        return sideFailure(check.failedSide == Side::A ? "A" : "B", sideStageName(check.failedStage), check.message);
     }
     CStenvoDoc doc;
     if (!createNewTable(doc, fields, pictureA.image, b))

@@ -12,4 +12,21 @@ namespace stenvo {
 // counter-clockwise as seen on screen. Nothing when a band filter keeps no band.
 std::optional<double> measureSkew(GreyImage &image);
 
+// The measurement in detail: the two edge lines' own angles, and how many columns voted.
+struct SkewMeasurement
+{
+    bool ok = false;
+    double degrees = 0.0;       // the skew: the mean of the two edges
+    double topDegrees = 0.0;    // the top edge's deviation from horizontal
+    double bottomDegrees = 0.0; // the bottom edge's
+    int sampledColumns = 0;
+};
+
+SkewMeasurement measureSkewInDetail(GreyImage &image);
+
+// The skew of the widest run of inked columns of a cleaned black-and-white picture (the
+// table, however narrow other ink beside it), from the first ink of every 8th column
+// seen from the top and from the bottom. `ok` false when no column holds ink.
+SkewMeasurement measureSkewOfWidestBand(const GreyImage &binary);
+
 } // namespace stenvo

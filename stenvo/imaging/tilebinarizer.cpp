@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace stenvo {
 
@@ -9,8 +10,8 @@ namespace {
 
 constexpr int kTile = 100;
 
-// Mean, rounded down, of the values from..to of the histogram; 0 over no pixels.
-int meanOf(const int (&histogram)[256], int from, int to)
+// Mean, rounded down, of the values from..to of the histogram; nothing over no pixels.
+std::optional<int> meanOf(const int (&histogram)[256], int from, int to)
 {
     long long sum = 0;
     long long count = 0;
@@ -18,25 +19,48 @@ int meanOf(const int (&histogram)[256], int from, int to)
         sum += static_cast<long long>(histogram[v]) * v;
         count += histogram[v];
     }
-    return count > 0 ? static_cast<int>(sum / count) : 0;
+    if (count == 0)
+        return std::nullopt;
+    return static_cast<int>(sum / count);
+}
+
+// The rounds of the threshold. The light class runs up to `lightEnd`; `sawEmptyLight`
+// tells whether some round found no pixel in it.
+int iterateThreshold(const int (&histogram)[256], int darkest, int lightest, int lightEnd, bool &sawEmptyLight)
+{
+    int t = (darkest + lightest) / 2;
+    sawEmptyLight = false;
+    if (t == 0)
+        return 0;
+    for (int round = 0; round < 100; ++round) {
+        const int m1 = meanOf(histogram, darkest, t - 1).value_or(0);
+        const std::optional<int> m2 = meanOf(histogram, t + 1, lightEnd);
+        sawEmptyLight = sawEmptyLight || !m2;
+        const int next = (m1 + m2.value_or(0)) / 2;
+        if (next == t || round == 99)
+            break;
+        t = next;
+    }
+    return t;
 }
 
 } // namespace
 
 int tileThreshold(const int (&histogram)[256], int darkest, int lightest)
 {
-    int t = (darkest + lightest) / 2;
-    if (t == 0)
-        return 0;
-    for (int round = 0; round < 100; ++round) {
-        const int m1 = meanOf(histogram, darkest, t - 1);
-        const int m2 = meanOf(histogram, t + 1, lightest - 1);
-        const int next = (m1 + m2) / 2;
-        if (next == t || round == 99)
-            break;
-        t = next;
-    }
-    return t;
+    bool sawEmptyLight = false;
+    const int t = iterateThreshold(histogram, darkest, lightest, lightest - 1, sawEmptyLight);
+    if (!sawEmptyLight)
+        return t;
+    // The light class leaves out the lightest value, the paper. In a tile with nothing
+    // between the threshold and the paper (a clean picture of flat grey print on pure
+    // white) that class is empty, its mean counts as 0, and the threshold sinks below
+    // every printed level but the darkest: grey boxes vanish. Such tiles take the paper
+    // into the light class. Scans always hold values between ink and paper and never
+    // come here, so templates made from them keep their threshold; a picture of pure
+    // black on pure white comes here but splits the same either way.
+    bool unused = false;
+    return iterateThreshold(histogram, darkest, lightest, lightest, unused);
 }
 
 void binarizeTiles(GreyImage &image)

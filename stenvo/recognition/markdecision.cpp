@@ -7,20 +7,29 @@ namespace stenvo {
 
 namespace {
 
-// Measured on generated sheets (150-300 dpi, skew up to 2 degrees, noise, JPEG quality
-// 60-90), as the share of the box's inner part above the blank template's ink:
-//  - pencil fills give a strong-ink share of 0.6-1.0, pen crosses and ticks 0.25-0.6;
-//  - empty boxes stay below 0.03 in both measures (noise, JPEG ringing, a pixel of
-//    misplacement on printed letters);
-//  - faint marks (light grey strokes) and erasures (a rubbed-out fill leaving a grey
-//    smudge) have little strong ink but a mean darkness of 0.1-0.4.
-// So strong ink clearly above the blank is a mark, a box that is neither dark nor
-// strongly inked is empty, and anything between is decided but reported as doubtful:
-// a faint mark is then read as marked when it is mostly dark, an erasure as empty.
-constexpr double kClearMark = 0.20;  // strong ink above the blank
-constexpr double kClearBlank = 0.06; // neither measure above the blank by this much
-constexpr double kDoubtfulStrong = 0.12;
-constexpr double kDoubtfulDark = 0.25;
+// Measured on generated sheets (150-300 dpi scans with an uneven lamp, JPEG quality 50-95,
+// phone photographs with a vignette and blur), against the paper around each box:
+//  - pen and pencil ticks, crosses and fills put at least 0.11 of the inner part at half
+//    the printed ink's darkness or more, in one stroke reaching across at least half of it;
+//  - empty boxes stay below 0.01 strong ink and 0.03 mean darkness;
+//  - erasures (a grey smudge) and faint strokes have darkness but almost no strong ink;
+//    stray dots have strong ink in a small solid blot.
+// A clear stroke is read as a mark and a box without strong ink and little darkness as
+// empty, both with confidence 0.6 and more. A dark smudge without strong ink, some strong
+// ink that is no stroke (a blot) or a short stroke are decided but reported as doubtful,
+// with confidence below 0.5.
+constexpr double kMarkStrong = 0.08; // strong ink above the blank's
+constexpr double kMarkReach = 0.5;   // … in a stroke reaching this far across
+constexpr double kLongStroke = 0.75; // a stroke this long is no blot, however solid
+constexpr double kBlotFill = 0.6;    // a shorter group filling its box this much is a blot
+constexpr double kBlankStrong = 0.04;
+constexpr double kBlankDark = 0.15;
+constexpr double kDoubtfulMarkDark = 0.35; // a doubtful box this dark is read as marked
+
+double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 } // namespace
 
@@ -28,22 +37,25 @@ MarkDecision decideMark(const BoxInk &filled, double blankInk)
 {
     const double strong = filled.strongInk - blankInk;
     const double dark = filled.darkness - blankInk;
+    const bool stroke =
+        filled.strokeReach >= kLongStroke || (filled.strokeReach >= kMarkReach && filled.strokeFill < kBlotFill);
     MarkDecision d;
-    if (strong >= kClearMark) {
+    if (strong >= kMarkStrong && stroke) {
         d.marked = true;
-        d.confidence = 0.5 + 0.5 * std::min(1.0, (strong - kClearMark) / 0.3);
+        d.confidence =
+            0.6 + 0.4 * clamp01(std::min((strong - kMarkStrong) / 0.1, (filled.strokeReach - kMarkReach) / 0.25));
         return d;
     }
-    if (strong < kClearBlank && dark < kClearBlank) {
-        d.confidence = 0.5 + 0.5 * std::clamp((kClearBlank - std::max(strong, dark)) / kClearBlank, 0.0, 1.0);
+    if (strong < kBlankStrong && dark < kBlankDark) {
+        d.confidence = 0.6 + 0.4 * clamp01(1.0 - std::max(strong / kBlankStrong, dark / kBlankDark));
         return d;
     }
     d.doubtful = true;
-    d.marked = strong >= kDoubtfulStrong || dark >= kDoubtfulDark;
+    d.marked = (strong >= kMarkStrong && filled.strokeReach >= kMarkReach) || dark >= kDoubtfulMarkDark;
     // Lowest halfway between the clear cases.
-    const double fromBlank = (std::max(strong, dark) - kClearBlank) / kClearBlank;
-    const double toMark = (kClearMark - strong) / kClearMark;
-    d.confidence = 0.45 * std::clamp(std::abs(fromBlank - toMark) / 2.0, 0.0, 1.0);
+    const double towardsMark = std::min(strong / kMarkStrong, filled.strokeReach / kMarkReach);
+    const double towardsBlank = std::max(strong / kBlankStrong, dark / kBlankDark);
+    d.confidence = 0.45 * clamp01(std::abs(towardsMark - 1.0 / std::max(towardsBlank, 1.0)));
     return d;
 }
 

@@ -3,12 +3,18 @@
 namespace stenvo {
 
 // How much ink a box holds, as fractions of the inner part of the box: `darkness` the
-// mean darkness (0 paper, 1 the sheet's printed ink), `strongInk` the share of pixels at
-// least half as dark as the printed ink.
+// mean darkness (0 the paper around the box, 1 printed ink), `strongInk` the share of
+// pixels at least half as dark as printed ink, `strokeReach` how far the largest connected
+// group of those reaches across the inner part (0 … 1: a dot little, a stroke far) and
+// `strokeFill` how much of its own bounding box that group fills (a dot or a fill nearly
+// all, a tick or a cross much less).
 struct BoxInk
 {
     double darkness = 0.0;
     double strongInk = 0.0;
+    double strokeReach = 0.0;
+    double strokeFill = 0.0;
+    double paperLevel = 255.0; // the grey level of the paper around the box
 };
 
 struct MarkDecision

@@ -81,6 +81,8 @@ bool prepareSide(const std::vector<std::uint8_t> &pcx, TemplateSide &side, GreyI
     side.frame = reloaded.frame;
     side.aspectRatio = double(side.frame.Bm - side.frame.T) / double(side.frame.R - side.frame.L);
     side.signature = LayoutSignature::of(reloaded.image, reloaded.frame);
+    side.imageWidth = reloaded.image.width;
+    side.imageHeight = reloaded.image.height;
     image = std::move(reloaded.image);
     return true;
 }

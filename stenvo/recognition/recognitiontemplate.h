@@ -39,6 +39,8 @@ struct TemplateSide
     TableFrame frame;
     double aspectRatio = 0.0; // (Bm - T) / (R - L)
     LayoutSignature signature;
+    int imageWidth = 0; // the side picture's size
+    int imageHeight = 0;
 };
 
 // A recognition point with the ink of its box on the blank template.

@@ -4,8 +4,10 @@
 #include "recognitiontemplate.h"
 
 #include "imaging/greyimage.h"
+#include "imaging/perspective.h"
 #include "imaging/tableframe.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,15 @@ namespace stenvo {
 enum class SheetProblem {
     None,
     NoFrame,       // straightening or frame search failed
+    Straighten,    // the table's edges gave no turn that could be trusted
+    Perspective,   // the straightened frame is no rectangle, and no photograph could be read
     AspectRatio,   // the frame's shape differs from the template's
     UpsideDown,    // the sheet matches the template turned by 180 degrees
     OtherTemplate, // the printed table does not match the template
 };
 
-// A short code for reports ("frame", "aspect", "upside-down", "other-template").
+// A short code for reports ("frame", "straighten", "perspective", "aspect", "upside-down",
+// "other-template").
 const char *sheetProblemCode(SheetProblem problem);
 // The message for users (UTF-8).
 const char *sheetProblemMessage(SheetProblem problem);
@@ -50,6 +55,9 @@ struct SideReading
     SheetProblem problem = SheetProblem::None;
     double layoutSimilarity = 0.0; // of the coarse layout to the template's, -1 … 1
     double outlinesFound = 0.0;    // share of the template's box outlines found on the sheet
+    bool turnedQuarter = false;    // the frame's shape fits the template's turned by 90 degrees
+    bool photograph = false;       // read as a photograph: the frame's corners in `corners`
+    std::array<PointF, 4> corners; // on the picture: top-left, top-right, bottom-right, bottom-left
 };
 
 struct SheetReading
@@ -59,20 +67,28 @@ struct SheetReading
     Side problemSide = Side::A;
     SideReading sideA;
     SideReading sideB;
-    std::u16string line; // empty when the sheet could not be read
+    std::u16string line;           // empty when the sheet could not be read
+    int itemsWithSeveralMarks = 0; // recognition items with more than one marked point
     std::vector<DoubtfulMark> doubtful;
     std::vector<std::u16string> notes; // items that were not read
 };
 
+// The message for a sheet that was not read: as above, and for a frame whose shape fits
+// the template's turned by 90 degrees, a word that the sheet may lie turned.
+std::string sheetProblemMessage(const SheetReading &reading);
+
 struct RecognitionOptions
 {
     bool keepCrops = false;
+    bool ballots = false; // one character per recognition item (composeBallotLine)
 };
 
 // Reads one sheet (and its side B for a two-sided template). The scans are grey
 // pictures as loaded; each is straightened and framed as a template side is, every
 // recognition point's box is placed through its margins on the found frame, and the ink
-// of its inner part is compared with the blank template's (see decideMark).
+// of its inner part is compared with the blank template's (see decideMark). A picture
+// that cannot be read so is tried as a photograph: the frame's four corners found on it
+// give the perspective through which the template's side is seen (findPhotoFrames).
 SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sideA, const GreyImage *sideB,
                             const RecognitionOptions &options = {});
 

@@ -25,12 +25,13 @@ int addEvent(Database &db)
     const int form = int(db.insert(
         QStringLiteral("tb_cpb"),
         {QStringLiteral("name"), QStringLiteral("khmethod"), QStringLiteral("mNum"), QStringLiteral("isold"),
-         QStringLiteral("tbrlb1"), QStringLiteral("tbrlb2"), QStringLiteral("qz1"), QStringLiteral("qz2")},
-        {QStringLiteral("统计基准表"), 1, kPerSheet, false, QStringLiteral("领导"), QStringLiteral("群众"), 3, 2},
+         QStringLiteral("tbrlb1"), QStringLiteral("tbrlb2"), QStringLiteral("qz1"), QStringLiteral("qz2"),
+         QStringLiteral("btype")},
+        {QStringLiteral("统计基准表"), 1, kPerSheet, false, QStringLiteral("领导"), QStringLiteral("群众"), 3, 2, 4},
         QStringLiteral("id")));
     for (int i = 1; i <= kIndicators; ++i) {
-        db.execute(QStringLiteral("insert into tb_cpbi (bid, ord, cpi, qz, ifz1, ifz2, ifz3, ifz4) "
-                                  "values (?, ?, ?, ?, 10, 8, 6, 4)"),
+        db.execute(QStringLiteral("insert into tb_cpbi (bid, ord, cpi, qz, ifz1, ifz2, ifz3, ifz4, itemnum) "
+                                  "values (?, ?, ?, ?, 10, 8, 6, 4, 4)"),
                    {form, i, QStringLiteral("指标%1").arg(i), i % 3 + 1});
     }
     EventDraft draft;

@@ -1,5 +1,8 @@
 #include "tquickinputform.h"
 
+#include "ballots/markstring.h"
+#include "forms/ui/sheetwidget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -53,8 +56,13 @@ TQuickInputForm::TQuickInputForm(QWidget *parent)
     setFixedWidth(520);
     setFixedHeight(153);
 
-    connect(m_text, &QLineEdit::textEdited, this, &TQuickInputForm::textTyped);
+    connect(m_text, &QLineEdit::textEdited, this, &TQuickInputForm::typed);
     connect(m_copy, &QPushButton::clicked, this, &TQuickInputForm::copyRequested);
+    connect(m_category, &QComboBox::activated, this, [this](int index) {
+        if (m_sheet)
+            m_sheet->setCategory(index + 1);
+        Q_EMIT categoryChosen(index + 1);
+    });
     connect(m_range, &QCheckBox::toggled, this, [this](bool on) {
         m_rangeRow->setVisible(on);
         setFixedHeight(on ? 191 : 153);
@@ -62,6 +70,48 @@ TQuickInputForm::TQuickInputForm(QWidget *parent)
     connect(m_from, &QSpinBox::valueChanged, this, &TQuickInputForm::updateRange);
     connect(m_to, &QSpinBox::valueChanged, this, &TQuickInputForm::updateRange);
     updateRange();
+}
+
+void TQuickInputForm::attachSheet(SheetWidget *sheet, bool extended)
+{
+    m_sheet = sheet;
+    m_extended = extended;
+    connect(sheet, &SheetWidget::categoryChanged, this, &TQuickInputForm::showCategory);
+}
+
+void TQuickInputForm::showBallot(int ord)
+{
+    m_ord = ord;
+    if (!m_sheet)
+        return;
+    showCategory(m_sheet->category());
+    if (isVisible())
+        showMarks(MarkString::withoutTrailingStars(m_sheet->marks()));
+}
+
+void TQuickInputForm::openOnSheet()
+{
+    showMarks(MarkString::withoutTrailingStars(m_sheet->marks()));
+    showCategory(m_sheet->category());
+    m_sheet->setQuickEntryOpen(true);
+    show();
+    raise();
+    m_text->setFocus();
+}
+
+void TQuickInputForm::typed(const QString &text)
+{
+    Q_EMIT textTyped(text);
+    if (!m_sheet || (rangeMode() && (m_ord < rangeFrom() || m_ord > rangeTo())))
+        return;
+    m_sheet->setMarks(MarkString::fromTyped(text, m_extended));
+}
+
+void TQuickInputForm::hideEvent(QHideEvent *event)
+{
+    if (m_sheet)
+        m_sheet->setQuickEntryOpen(false);
+    QDialog::hideEvent(event);
 }
 
 void TQuickInputForm::showMarks(const QString &marks)
@@ -98,6 +148,12 @@ int TQuickInputForm::rangeTo() const
 int TQuickInputForm::chosenCategory() const
 {
     return m_category->currentIndex() + 1;
+}
+
+void TQuickInputForm::showCategory(int category)
+{
+    const QSignalBlocker blocker(m_category);
+    m_category->setCurrentIndex(category >= 1 && category <= m_category->count() ? category - 1 : -1);
 }
 
 QString TQuickInputForm::typedText() const

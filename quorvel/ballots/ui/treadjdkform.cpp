@@ -78,6 +78,18 @@ TReadJdkForm::TReadJdkForm(QWidget *parent)
     resize(480, 300);
 }
 
+bool TReadJdkForm::ask(QWidget *parent, QString *path, BallotImportOptions *options)
+{
+    TReadJdkForm form(parent);
+    if (!path->isEmpty())
+        form.setFilePath(*path);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    *path = form.filePath();
+    *options = form.options();
+    return true;
+}
+
 QString TReadJdkForm::filePath() const
 {
     return m_path->text();

@@ -21,6 +21,10 @@ class TReadJdkForm : public QDialog
 public:
     explicit TReadJdkForm(QWidget *parent = nullptr);
 
+    /// Runs the dialog with `*path` proposed (when not empty); on "确定" gives the file and the
+    /// choices and returns true.
+    static bool ask(QWidget *parent, QString *path, BallotImportOptions *options);
+
     QString filePath() const;
     void setFilePath(const QString &path);
     BallotImportOptions options() const;

@@ -33,6 +33,32 @@ QList<UpgradeAction> indicatorOptionColumns()
     return actions;
 }
 
+// Rater-category weights were copied from the form to the event rounded to whole numbers (0.6
+// and 0.4 became 1 and 0). Events whose four stored weights are exactly the rounded weights of
+// their form, and differ from them, get the form's weights again and a tb_conf row (group
+// "权重更正", item = event id) that makes their result pages ask for a new statistics run.
+// `rounded` rounds a non-negative weight half up on each engine.
+QList<UpgradeAction> recopyRoundedWeights(const QString &rounded, const QString &idText)
+{
+    QStringList same;
+    QStringList differs;
+    QStringList copies;
+    for (int k = 1; k <= 4; ++k) {
+        const QString event = u"coalesce(tb_cp.qz%1,0)"_s.arg(k);
+        const QString form = u"coalesce(f.qz%1,0)"_s.arg(k);
+        same << event + u"="_s + rounded.arg(form);
+        differs << event + u"<>"_s + form;
+        copies << u"qz%1=(select coalesce(qz%1,0) from tb_cpb where tb_cpb.id=tb_cp.cpbId)"_s.arg(k);
+    }
+    const QString marked = u"insert into tb_conf (GID, ItemID, ItemV) select '权重更正', "_s + idText.arg(u"tb_cp.id"_s)
+                           + u", '1' from tb_cp inner join tb_cpb f on f.id=tb_cp.cpbId where tb_cp.khmethod<>21 and "_s
+                           + same.join(u" and "_s) + u" and ("_s + differs.join(u" or "_s) + u")"_s;
+    const QString copied = u"update tb_cp set "_s + copies.join(u", "_s)
+                           + u" where exists (select 1 from tb_conf where GID='权重更正' and ItemID="_s
+                           + idText.arg(u"tb_cp.id"_s) + u")"_s;
+    return {A::statement(marked), A::statement(copied)};
+}
+
 QList<UpgradeStep> buildSteps()
 {
     using E = UpgradeEdition;
@@ -65,6 +91,8 @@ QList<UpgradeStep> buildSteps()
     steps << step(u"2.259"_s, E::Both, R::StepAbandoned,
                   {A::addColumn(u"tb_CP"_s, u"tbrlb5"_s), A::addColumn(u"tb_CP"_s, u"tbrlb6"_s)});
     steps << step(u"2.269"_s, E::Both, R::StepAbandoned, {A::createTable(u"tb_tjdptj"_s)});
+    steps << step(u"2.279"_s, E::Both, R::NotCaught, recopyRoundedWeights(u"floor(%1+0.5)"_s, u"cast(%1 as varchar)"_s),
+                  recopyRoundedWeights(u"cast(%1+0.5 as integer)"_s, u"cast(%1 as text)"_s));
     // The change log, begun with an entry saying so.
     steps << step(u"2.289"_s, E::Both, R::StepAbandoned,
                   {A::createTable(u"tb_changelog"_s), A::callFunction(&startChangeLog)});

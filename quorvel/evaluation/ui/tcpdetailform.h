@@ -1,6 +1,10 @@
 #pragma once
 
 #include "evaluation/cpevent.h"
+#include "evaluation/evaluateelistedit.h"
+#include "evaluation/eventsave.h"
+#include "evaluateegrid.h"
+#include "eventfields.h"
 
 #include <QDialog>
 #include <QHash>
@@ -11,14 +15,9 @@
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -40,9 +39,9 @@ public:
     ~TCpDetailForm() override;
 
     int eventId() const { return m_event.id; }
-    bool listChanged() const { return m_listChanged; }
+    bool listChanged() const { return m_list.changed(); }
     /// The evaluatee list as the grid holds it.
-    std::vector<Evaluatee> gridEvaluatees() const;
+    std::vector<Evaluatee> gridEvaluatees() const { return m_list.list(); }
 
     /// Opens a navigation item by caption, with its entry rules.
     void openItem(const QString &caption);
@@ -69,23 +68,26 @@ public:
     void chooseUnit(const QString &name, int id);
     void setFocusedRow(int row);
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QDateEdit *dateEdit() const { return m_date; }
-    QComboBox *kindBox() const { return m_kind; }
-    QComboBox *formBox() const { return m_form; }
-    QLineEdit *groupEdit() const { return m_khz; }
-    QLineEdit *unitBox() const { return m_unit; }
-    QSpinBox *issuedEdit() const { return m_outP; }
-    QSpinBox *receivedEdit() const { return m_revP; }
-    QLabel *validLabel() const { return m_validLabel; }
-    QLabel *invalidLabel() const { return m_invalidLabel; }
-    QTableWidget *grid() const { return m_grid; }
+    EventFields *fields() const { return m_fields; }
+    QLineEdit *nameEdit() const { return m_fields->nameEdit(); }
+    DateEdit *dateEdit() const { return m_fields->dateEdit(); }
+    QComboBox *kindBox() const { return m_fields->kindBox(); }
+    QComboBox *formBox() const { return m_fields->formBox(); }
+    QLineEdit *groupEdit() const { return m_fields->groupEdit(); }
+    QLineEdit *unitBox() const { return m_fields->unitBox(); }
+    QSpinBox *issuedEdit() const { return m_fields->issuedEdit(); }
+    QSpinBox *receivedEdit() const { return m_fields->receivedEdit(); }
+    QLabel *validLabel() const { return m_fields->validLabel(); }
+    QLabel *invalidLabel() const { return m_fields->invalidLabel(); }
+    EvaluateeGrid *grid() const { return m_grid; }
     QCheckBox *allowEdit() const { return m_allowEdit; }
     QTreeWidget *navigation() const { return m_navigation; }
     QPushButton *button(const QString &caption) const;
 
-    /// Message, name-input and person-picker runners; tests replace them to answer without a user.
+    /// Message, question, name-input and person-picker runners; tests replace them to answer
+    /// without a user.
     std::function<void(const QString &)> inform;
+    std::function<bool(const QString &)> confirm;
     std::function<std::optional<QStringList>()> askNames;
     std::function<std::optional<QList<PickedPerson>>(const QString &unitPath)> pickPersons;
 
@@ -96,8 +98,8 @@ public Q_SLOTS:
     void addTyped();
     void addFromLibrary();
     void deleteRow();
-    void moveUp();
-    void moveDown();
+    void moveUp() { moveRow(-1); }
+    void moveDown() { moveRow(1); }
     void save();
     void cancel();
     void updateForm();
@@ -107,34 +109,24 @@ private:
     QWidget *buildBasicPage();
     void buildNavigation();
     void load(int eventId);
-    void fillGrid(const std::vector<Evaluatee> &list);
-    void appendToGrid(const std::vector<Evaluatee> &added);
-    void fillFormChooser();
+    /// The event as the fields and the list hold it.
+    EventDraft draft() const;
+    /// "保存": asks first when ballots would be discarded; true when the edits were saved.
+    bool saveEdits();
+    void showList();
     void moveRow(int by);
     int sheetSize() const;
-    void navigationClicked(QTreeWidgetItem *item);
     void popupUnitTree();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TDataM &m_data;
     Database &m_db;
     CpEvent m_event;
-    bool m_listChanged = false;
-    bool m_filling = false;
+    EvaluateeListEdit m_list;
     QTreeWidget *m_navigation;
     QStackedWidget *m_pages;
     QLabel *m_placeholder;
-    QLineEdit *m_name;
-    QDateEdit *m_date;
-    QComboBox *m_kind;
-    QLineEdit *m_khz;
-    QLineEdit *m_unit;
-    QComboBox *m_form;
-    QSpinBox *m_outP;
-    QSpinBox *m_revP;
-    QLabel *m_validLabel;
-    QLabel *m_invalidLabel;
-    QTableWidget *m_grid;
+    EventFields *m_fields;
+    EvaluateeGrid *m_grid;
     QCheckBox *m_allowEdit;
     QList<QPushButton *> m_buttons;
     QHash<QString, QWidget *> m_madePages;

@@ -23,7 +23,9 @@ CategoryWeightsPage::CategoryWeightsPage(QWidget *parent)
         grid->addWidget(new QLabel(QStringLiteral("权重：")), i, 2);
         m_weights[i] = new QLineEdit;
         auto *validator = new QDoubleValidator(0, 1000, 4, m_weights[i]);
-        validator->setLocale(QLocale::c());
+        QLocale numbers = QLocale::c();
+        numbers.setNumberOptions(QLocale::RejectGroupSeparator);
+        validator->setLocale(numbers);
         m_weights[i]->setValidator(validator);
         m_weights[i]->setMaximumWidth(80);
         grid->addWidget(m_weights[i], i, 3);
@@ -57,6 +59,14 @@ std::array<double, 4> CategoryWeightsPage::weights() const
     for (int i = 0; i < 4; ++i)
         weights[i] = QLocale::c().toDouble(m_weights[i]->text().trimmed());
     return weights;
+}
+
+std::array<QString, 4> CategoryWeightsPage::weightTexts() const
+{
+    std::array<QString, 4> texts;
+    for (int i = 0; i < 4; ++i)
+        texts[i] = m_weights[i]->text();
+    return texts;
 }
 
 } // namespace quorvel

@@ -20,6 +20,10 @@ public:
     std::array<QString, 4> names() const;
     /// Weights as entered; an empty or unreadable box gives 0.
     std::array<double, 4> weights() const;
+    /// Weights as typed, for checkCategoryWeights().
+    std::array<QString, 4> weightTexts() const;
+    /// The weight box of category 1 … 4.
+    QLineEdit *weightEdit(int category) const { return m_weights.at(size_t(category - 1)); }
 
 private:
     std::array<QLineEdit *, 4> m_names{};

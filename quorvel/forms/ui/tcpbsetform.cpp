@@ -205,6 +205,8 @@ Outcome TCpbSetForm::save()
     m_form.title = m_title->text().trimmed();
     m_form.mNum = m_mNum->value();
     m_form.tbrlb = m_categories->names();
+    if (const Outcome weights = checkCategoryWeights(m_form.tbrlb, m_categories->weightTexts()); !weights)
+        return weights;
     m_form.qz = m_categories->weights();
     const LayoutChoice layout = m_layout1->isChecked() ? LayoutChoice::Layout1 : LayoutChoice::Layout2;
     CpbRecord saved = m_form;
@@ -274,12 +276,21 @@ bool TCpbSetForm::runItemForm(TCpItemForm &form)
     return runItemDialog ? runItemDialog(form) : form.exec() == QDialog::Accepted;
 }
 
+bool TCpbSetForm::checkedItemForm(TCpItemForm &form)
+{
+    // The dialog refuses these itself; an entry that reaches the tree another way is checked too.
+    const Outcome checked = checkIndicatorInput(form.input());
+    if (!checked)
+        showInfo(this, checked.message);
+    return checked.ok;
+}
+
 void TCpbSetForm::addIndicator()
 {
     TCpItemForm form(this);
     form.setItem(defaultItemFor(indicatorTree()));
     form.setGroupMode(m_allowSecondLevel->isChecked());
-    if (!runItemForm(form))
+    if (!runItemForm(form) || !checkedItemForm(form))
         return;
     const TCpItemData item = form.item();
     m_tree->setCurrentItem(addEntry(nullptr, item.name, item));
@@ -294,7 +305,7 @@ void TCpbSetForm::addSecondLevelIndicator()
     }
     TCpItemForm form(this);
     form.setItem(defaultItemFor(indicatorTree()));
-    if (!runItemForm(form))
+    if (!runItemForm(form) || !checkedItemForm(form))
         return;
     const TCpItemData item = form.item();
     addEntry(parent, item.name, item);
@@ -316,7 +327,7 @@ void TCpbSetForm::modifyIndicator()
     form.setGroupMode(m_allowSecondLevel->isChecked() && !item->parent());
     form.setItem(data);
     form.setNameOnly(!hasRecord);
-    if (!runItemForm(form))
+    if (!runItemForm(form) || !checkedItemForm(form))
         return;
     const TCpItemData edited = form.item();
     item->setText(0, edited.name);

@@ -81,6 +81,7 @@ private:
     QTreeWidgetItem *addEntry(QTreeWidgetItem *parent, const QString &caption, const std::optional<TCpItemData> &data);
     void forgetEntries(QTreeWidgetItem *item);
     bool runItemForm(TCpItemForm &form);
+    bool checkedItemForm(TCpItemForm &form);
 
     Database &m_db;
     CpbRecord m_form;

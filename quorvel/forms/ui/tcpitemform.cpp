@@ -1,6 +1,7 @@
 #include "tcpitemform.h"
 
 #include "database/ui/columnlimits.h"
+#include "core/ui/messages.h"
 #include "enterfocus.h"
 
 #include <QDialogButtonBox>
@@ -11,13 +12,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace quorvel {
 
 namespace {
+
 const QString kWeightHint = QStringLiteral("（系统根据权重折算该指标在总分中的百分制）");
+
+// The "计分" column takes whole numbers only.
+class ScoreDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setValidator(new QIntValidator(-99999, 99999, line));
+        return editor;
+    }
+};
+
 } // namespace
 
 TCpItemForm::TCpItemForm(QWidget *parent)
@@ -60,6 +78,7 @@ TCpItemForm::TCpItemForm(QWidget *parent)
     // Every option meaning goes to one of idesc1-idesc4, all of one width.
     m_grid->setItemDelegateForColumn(
         1, new ColumnLengthDelegate(QStringLiteral("tb_cpbi"), QStringLiteral("idesc1"), m_grid));
+    m_grid->setItemDelegateForColumn(2, new ScoreDelegate(m_grid));
     limitToColumn(m_name, QStringLiteral("tb_cpbi"), QStringLiteral("cpi"));
     layout->addWidget(m_grid);
     connect(m_optionCount, &QSpinBox::valueChanged, this, &TCpItemForm::showOptionRows);
@@ -106,6 +125,29 @@ TCpItemData TCpItemForm::item() const
         }
     }
     return item;
+}
+
+IndicatorInput TCpItemForm::input() const
+{
+    IndicatorInput input;
+    input.name = m_name->text();
+    input.weight = m_weight->text();
+    input.weightUsed = m_weight->isEnabled();
+    // A group loaded from the database changes its name only: its options are not read.
+    input.optionCount = m_grid->isEnabled() ? m_optionCount->value() : 0;
+    for (int row = 0; row < 4; ++row)
+        input.scores[size_t(row)] = m_grid->item(row, 2)->text();
+    return input;
+}
+
+void TCpItemForm::accept()
+{
+    const Outcome checked = checkIndicatorInput(input());
+    if (!checked) {
+        showInfo(this, checked.message);
+        return;
+    }
+    QDialog::accept();
 }
 
 void TCpItemForm::setGroupMode(bool group)

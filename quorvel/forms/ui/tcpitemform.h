@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/designerinput.h"
 #include "forms/tcpitemdata.h"
 
 #include <QDialog>
@@ -24,6 +25,11 @@ public:
     void setItem(const TCpItemData &item);
     /// The record as entered: the first option-count rows of the grid; an empty weight is 1.
     TCpItemData item() const;
+    /// The fields as typed, for checkIndicatorInput().
+    IndicatorInput input() const;
+    /// "确定": refuses an indicator without text or a number field that holds no number, naming
+    /// it; the dialog then stays open.
+    void accept() override;
     /// A first-level entry of a two-level form: the weight box is disabled and emptied, and
     /// its hint reads "按二级指标自动计算权重".
     void setGroupMode(bool group);

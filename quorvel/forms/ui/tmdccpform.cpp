@@ -1,5 +1,7 @@
 #include "tmdccpform.h"
 
+#include "forms/designerinput.h"
+
 #include "database/ui/columnlimits.h"
 #include "categoryweightspage.h"
 #include "core/ui/messages.h"
@@ -112,6 +114,8 @@ Outcome TMdcCpForm::save()
     saved.title = m_title->text().trimmed();
     saved.mNum = m_mNum->value();
     saved.tbrlb = m_categories->names();
+    if (const Outcome weights = checkCategoryWeights(saved.tbrlb, m_categories->weightTexts()); !weights)
+        return weights;
     saved.qz = m_categories->weights();
     const Outcome outcome = saveMdcCp(m_db, saved, grades(), m_isNew);
     if (outcome.ok) {

@@ -9,9 +9,10 @@
 
 namespace quorvel {
 
-QString recogniseToLinesFile(QWidget *parent, const QString &linesPath)
+QString recogniseToLinesFile(QWidget *parent, const QString &linesPath, bool ballots)
 {
     TRecogniseForm dialog(parent);
+    dialog.setBallotReading(ballots);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QDir().mkpath(QFileInfo(linesPath).absolutePath());

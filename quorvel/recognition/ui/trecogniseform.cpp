@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,8 @@ namespace {
 enum Column { SheetColumn, FieldColumn, ValueColumn, DoubtColumn, CropColumn, ColumnCount };
 
 constexpr int kCropHeight = 56;
+constexpr int kCropWidthLimit = 1200;
+constexpr int kDoubtColumnWidth = 320;
 
 // The cut-outs of a field's doubtful boxes side by side, each scaled to one height.
 QPixmap cropsPicture(const QList<DoubtfulMark> &marks)
@@ -95,7 +99,7 @@ TRecogniseForm::TRecogniseForm(QWidget *parent, const QString &toolPath)
     };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, u"选择扫描图片所在的文件夹"_s); };
     chooseFiles = [this] {
-        return QFileDialog::getOpenFileNames(this, u"选择扫描图片"_s, QString(),
+        return QFileDialog::getOpenFileNames(this, u"选择扫描图片或手机照片"_s, QString(),
                                              u"图片 (*.jpg *.jpeg *.tif *.tiff *.bmp *.png *.pcx)"_s);
     };
     inform = [this](const QString &text) { showInfo(this, text); };
@@ -128,8 +132,11 @@ TRecogniseForm::TRecogniseForm(QWidget *parent, const QString &toolPath)
     m_grid->setHorizontalHeaderLabels({u"答卷"_s, u"题目"_s, u"识别结果"_s, u"疑点"_s, u"截图"_s});
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setIconSize(QSize(400, kCropHeight));
+    m_grid->setIconSize(QSize(kCropWidthLimit, kCropHeight));
+    m_grid->setWordWrap(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setMinimumSectionSize(48);
+    setDefaultColumnWidths();
 
     auto *note = new QLabel(u"下表列出没有把握的涂点：请对照截图核对“识别结果”，需要时直接修改"
                             u"（“#”表示未涂，“*”表示多涂）。未能识别的答卷不会导入。"_s);
@@ -207,6 +214,7 @@ void TRecogniseForm::startReading()
     request.templatePath = QDir::fromNativeSeparators(m_template->text().trimmed());
     request.pictures = m_pictures;
     request.twoSided = m_twoSided->isChecked();
+    request.ballots = m_ballots;
     m_fields.clear();
     m_changes.clear();
     m_complete = false;
@@ -239,10 +247,15 @@ void TRecogniseForm::readingFinished(bool ok)
     int unread = 0;
     for (const SheetReview &sheet : m_job->sheets())
         unread += sheet.ok ? 0 : 1;
-    m_summary->setText(u"共 %1 张答卷：已识别 %2 张，未能识别 %3 张；需要核对 %4 处。"_s.arg(m_job->sheets().size())
-                           .arg(m_job->sheets().size() - unread)
-                           .arg(unread)
-                           .arg(m_fields.size()));
+    QString summary = u"共 %1 张答卷：已识别 %2 张，未能识别 %3 张；需要核对 %4 处。"_s.arg(m_job->sheets().size())
+                          .arg(m_job->sheets().size() - unread)
+                          .arg(unread)
+                          .arg(m_fields.size());
+    if (m_ballots) {
+        summary += u"按选票读取：每个识别项占一个位置，%1 个识别项涂了多个点，记为“*”（无效）。"_s.arg(
+            itemsWithSeveralMarks(m_job->sheets()));
+    }
+    m_summary->setText(summary);
     updateButtons();
 }
 
@@ -250,6 +263,7 @@ void TRecogniseForm::fillReview()
 {
     m_filling = true;
     m_grid->setRowCount(0);
+    int cropWidth = 0;
     const QList<SheetReview> &sheets = m_job->sheets();
     for (const ReviewField &field : m_fields) {
         const int row = m_grid->rowCount();
@@ -261,10 +275,13 @@ void TRecogniseForm::fillReview()
                                       : u"%1（第%2项）"_s.arg(field.outputName).arg(field.output)));
         m_grid->setItem(row, ValueColumn, new QTableWidgetItem(field.read));
         m_grid->setItem(row, DoubtColumn, fixedItem(doubtText(field.marks)));
+        auto *doubt = m_grid->item(row, DoubtColumn);
+        doubt->setToolTip(doubt->text());
         auto *crop = fixedItem(QString());
-        crop->setData(Qt::DecorationRole, cropsPicture(field.marks));
+        const QPixmap picture = cropsPicture(field.marks);
+        crop->setData(Qt::DecorationRole, picture);
         m_grid->setItem(row, CropColumn, crop);
-        m_grid->setRowHeight(row, kCropHeight + 8);
+        cropWidth = std::max(cropWidth, int(picture.width()));
     }
     for (const SheetReview &sheet : sheets) {
         if (sheet.ok)
@@ -275,10 +292,29 @@ void TRecogniseForm::fillReview()
         m_grid->setItem(row, FieldColumn, fixedItem(u"整张答卷"_s));
         m_grid->setItem(row, ValueColumn, fixedItem(u"未能识别"_s));
         m_grid->setItem(row, DoubtColumn, fixedItem(sheet.message));
+        m_grid->item(row, DoubtColumn)->setToolTip(sheet.message);
         m_grid->setItem(row, CropColumn, fixedItem(QString()));
     }
-    m_grid->resizeColumnsToContents();
+    if (m_grid->rowCount() == 0) {
+        // Nothing to size by: keep the headers readable.
+        setDefaultColumnWidths();
+    } else {
+        m_grid->resizeColumnsToContents();
+        // Long reasons wrap in a column of their own width; the cut-outs are shown whole.
+        m_grid->setColumnWidth(DoubtColumn, std::min(m_grid->columnWidth(DoubtColumn), kDoubtColumnWidth));
+        m_grid->setColumnWidth(CropColumn, std::max(m_grid->columnWidth(CropColumn), cropWidth + 12));
+        m_grid->resizeRowsToContents();
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            m_grid->setRowHeight(row, std::max(m_grid->rowHeight(row), kCropHeight + 8));
+    }
     m_filling = false;
+}
+
+void TRecogniseForm::setDefaultColumnWidths()
+{
+    const int widths[ColumnCount] = {140, 160, 90, kDoubtColumnWidth, 200};
+    for (int column = 0; column < ColumnCount; ++column)
+        m_grid->setColumnWidth(column, widths[column]);
 }
 
 void TRecogniseForm::reviewEdited(int row, int column)

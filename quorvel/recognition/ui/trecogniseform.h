@@ -31,6 +31,11 @@ public:
     ~TRecogniseForm() override;
 
     void setTemplatePath(const QString &path);
+    /// Ballot reading: every recognition item gives one character ("*" for several marks),
+    /// so that each mark keeps its ballot position; the summary says how many items held
+    /// several marks. Questionnaires read every marked value (the default).
+    void setBallotReading(bool ballots) { m_ballots = ballots; }
+    bool ballotReading() const { return m_ballots; }
     void setPictures(const QStringList &pictures);
     QStringList pictures() const { return m_pictures; }
     /// Starts reading (what "开始识别" does).
@@ -60,6 +65,7 @@ protected:
 private:
     void readingFinished(bool ok);
     void fillReview();
+    void setDefaultColumnWidths();
     void reviewEdited(int row, int column);
     void updateButtons();
 
@@ -79,6 +85,7 @@ private:
     QPushButton *m_import;
     bool m_filling = false;
     bool m_complete = false; // the last reading went through to its end
+    bool m_ballots = false;
 };
 
 } // namespace quorvel

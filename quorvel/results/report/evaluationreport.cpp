@@ -2,6 +2,7 @@
 #include "changelog/staleresults.h"
 
 #include "core/atomicsavefile.h"
+#include "core/numbers.h"
 #include "core/progress.h"
 #include "database/database.h"
 #include "reportcanvas.h"
@@ -67,6 +68,15 @@ void writeBasicInformation(ReportCanvas &canvas, const Database &db, const Resul
     canvas.skip(4);
     if (StaleResults::evaluation(db, event.id))
         canvas.text(StaleResults::warning(), 14, true, true);
+}
+
+// "总分：" with the overall score under each rater kind, zeros written out.
+QString overallScoreLine(const QList<OverallScore> &scores)
+{
+    QStringList parts;
+    for (const OverallScore &score : scores)
+        parts << score.kind + u" "_s + QString::number(RoundHalfUp(score.score, 2));
+    return u"总分："_s + parts.join(u"；"_s);
 }
 
 } // namespace
@@ -136,6 +146,7 @@ ReportResult writeEvaluationReport(Database &db, int eventId, const QString &pat
         for (const ChartPerson &person : persons) {
             canvas.newPage();
             canvas.text(person.name, 16, true, true);
+            canvas.text(overallScoreLine(overallScores(db, context, person.ord)), 11, false, true);
             canvas.table(buildPersonResults(db, context, person.dxid, false));
             if (context.indicatorCount() > 0) {
                 const ChartData data = chartDataOf(singlePersonChartGrid(db, context, person.ord, true), false);
@@ -161,6 +172,12 @@ ReportResult writeEvaluationReport(Database &db, int eventId, const QString &pat
     }
     result.outcome = Outcome::success(u"测评报告已生成，共 %1 页。"_s.arg(result.pages));
     return result;
+}
+
+QString proposedReportName(const QString &eventName)
+{
+    const QString name = eventName.trimmed();
+    return name + (name.endsWith(u"测评"_s) ? u"报告.pdf"_s : u"测评报告.pdf"_s);
 }
 
 } // namespace quorvel

@@ -23,4 +23,8 @@ struct ReportResult
 /// built first. Written atomically: an existing file is replaced only by a complete report.
 ReportResult writeEvaluationReport(Database &db, int eventId, const QString &path, Progress &progress);
 
+/// The file name proposed for an event's report: its name and "测评报告.pdf", without saying
+/// "测评" twice when the name already ends with it ("…民主测评" gives "…民主测评报告.pdf").
+QString proposedReportName(const QString &eventName);
+
 } // namespace quorvel

@@ -31,7 +31,7 @@ void drawReportChart(QPainter &painter, const QRectF &rect, double unit, const Q
         return;
     }
 
-    const ValueAxisRange range = valueAxisRange(settings.min, settings.max, data);
+    const ValueAxisRange range = valueAxisRange(settings.min, settings.max, data, bars);
     const double span = range.high > range.low ? range.high - range.low : 1;
     const auto yOf = [&](double value) {
         return plot.bottom() - (std::clamp(value, range.low, range.high) - range.low) / span * plot.height();
@@ -70,6 +70,8 @@ void drawReportChart(QPainter &painter, const QRectF &rect, double unit, const Q
     }
 
     painter.setFont(ReportCanvas::font(6));
+    // Value marks only where they do not run into another series' marks (about 4 mm apart).
+    const QList<QList<bool>> labelled = labelledPoints(data, 4.5 * unit * span / plot.height());
     for (int s = 0; s < seriesCount; ++s) {
         const ChartSeries &series = data.series.at(s);
         const QColor colour = settings.seriesColour(s, seriesCount);
@@ -92,7 +94,7 @@ void drawReportChart(QPainter &painter, const QRectF &rect, double unit, const Q
             for (int i = 0; i < points && i < series.values.size(); ++i) {
                 const QPointF p(plot.left() + slot * (i + 0.5), yOf(series.values.at(i)));
                 painter.fillRect(QRectF(p.x() - 0.8 * unit, p.y() - 0.8 * unit, 1.6 * unit, 1.6 * unit), colour);
-                if (points <= 20) {
+                if (points <= 20 && labelled.value(s).value(i)) {
                     painter.setPen(Qt::black);
                     painter.drawText(QRectF(p.x() - 8 * unit, p.y() - 5 * unit, 16 * unit, 4 * unit), Qt::AlignCenter,
                                      QString::number(series.values.at(i), 'g', 6));

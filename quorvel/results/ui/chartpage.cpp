@@ -3,9 +3,7 @@
 
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
-#include "database/database.h"
 #include "resultgridview.h"
-#include "results/resultgrid.h"
 #include "tzbsetform.h"
 
 #include <QAction>
@@ -13,17 +11,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCursor>
-#include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
@@ -33,24 +24,6 @@
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// "TSeeChartForm": the clicked point's series, label and value; closes when it loses focus.
-void showPointPopup(QWidget *parent, const QString &series, const QString &label, double value)
-{
-    auto *popup = new QFrame(parent, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setFrameShape(QFrame::Box);
-    auto *layout = new QVBoxLayout(popup);
-    layout->addWidget(new QLabel(series, popup));
-    layout->addWidget(new QLabel(label, popup));
-    layout->addWidget(new QLabel(QString::number(value), popup));
-    popup->move(QCursor::pos());
-    popup->show();
-}
-
-} // namespace
 
 ChartPage::ChartPage(Database &db, int eventId, QWidget *parent)
     : QWidget(parent)
@@ -109,6 +82,7 @@ ChartPage::ChartPage(Database &db, int eventId, QWidget *parent)
     });
     connect(m_persons, &QTableWidget::itemChanged, this, &ChartPage::personItemChanged);
     connect(m_gridTable, &QTableWidget::itemChanged, this, &ChartPage::gridItemChanged);
+    m_view->installEventFilter(this);
     refresh();
 }
 
@@ -176,10 +150,7 @@ ChartKind ChartPage::kind() const
 
 void ChartPage::refresh()
 {
-    // The chart tables of the database are not used for drawing (the chart data live in memory);
-    // they are emptied as they always were when the page opens.
-    m_db.execute(u"delete from tb_CPChart1"_s);
-    m_db.execute(u"delete from tb_CpChart2"_s);
+    clearChartTables(m_db);
     m_context = loadResultContext(m_db, m_eventId);
     m_stale->refresh(m_db, m_eventId);
     fillPersons();
@@ -285,8 +256,9 @@ void ChartPage::showGrid()
     m_gridTable->setHorizontalHeaderLabels(captions);
     m_gridTable->setColumnWidth(0, 36);
     m_gridTable->setColumnWidth(1, 120);
-    for (int c = 0; c < m_grid.columns.size(); ++c)
-        m_gridTable->setColumnWidth(2 + c, std::max(40, fontMetrics().horizontalAdvance(m_grid.columns.at(c)) + 12));
+    // Hidden columns stay hidden across a clear(): only the overall column of this grid may be.
+    for (int c = 0; c < m_gridTable->columnCount(); ++c)
+        m_gridTable->setColumnHidden(c, false);
     if (m_grid.hasOverallColumn)
         m_gridTable->setColumnHidden(1 + int(m_grid.columns.size()), !m_switches.overallShown);
     m_gridTable->setRowCount(int(m_grid.rows.size()));
@@ -306,6 +278,13 @@ void ChartPage::showGrid()
             m_gridTable->setItem(r, 2 + c, cell);
         }
     }
+    // Number columns as wide as their caption and their widest number.
+    for (int c = 0; c < m_grid.columns.size(); ++c) {
+        int width = fontMetrics().horizontalAdvance(m_grid.columns.at(c));
+        for (int r = 0; r < m_grid.rows.size(); ++r)
+            width = std::max(width, fontMetrics().horizontalAdvance(m_gridTable->item(r, 2 + c)->text()));
+        m_gridTable->setColumnWidth(2 + c, std::max(40, width + 16));
+    }
     m_filling = false;
 }
 
@@ -320,28 +299,14 @@ void ChartPage::gridItemChanged(QTableWidgetItem *item)
 void ChartPage::redraw()
 {
     const ChartData data = chartDataOf(m_grid, m_switches.overallShown);
-    QStringList names;
-    for (const ChartSeries &series : data.series)
-        names << series.name;
-    const int khmethod = m_context ? m_context->event.khmethod : 0;
-    switch (kind()) {
-    case ChartKind::SinglePerson: {
-        const int row = std::max(m_persons->currentRow(), 0);
-        const QString name = row < m_persons->rowCount() ? m_persons->item(row, 1)->text() : QString();
-        m_style.title = singlePersonChartTitle(name, khmethod);
-        break;
-    }
-    case ChartKind::WeightedComparison:
-    case ChartKind::PlainComparison:
-        m_style.title = comparisonChartTitle(names, khmethod);
-        break;
-    case ChartKind::AllPersons:
-        m_style.title = allPersonsChartTitle();
-        break;
-    }
+    const int row = std::max(m_persons->currentRow(), 0);
+    const QString person = row < m_persons->rowCount() ? m_persons->item(row, 1)->text() : QString();
+    m_style.title = chartTitle(kind(), data, person, m_context ? m_context->event.khmethod : 0);
     if (!m_titleOverride.isEmpty())
         m_style.title = m_titleOverride;
     m_style.tiltLabels = m_switches.tiltLabels;
+    // The plot takes the view less its title, legend and axis labels.
+    m_style.plotSize = QSizeF(std::max(m_view->width() - 120, 200), std::max(m_view->height() - 170, 120));
     m_style.settings = m_settings;
     // A new chart each time: axes taken off a shown chart leave their labels behind in its scene.
     auto *fresh = new QChart;
@@ -353,9 +318,17 @@ void ChartPage::redraw()
     delete old;
 }
 
+bool ChartPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // Grid lines and value labels are spaced for the view's size.
+    if (watched == m_view && event->type() == QEvent::Resize)
+        redraw();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ChartPage::showPoint(const QString &series, const QString &label, double value)
 {
-    showPointPopup(this, series, label, value);
+    showChartPointPopup(this, series, label, value);
 }
 
 void ChartPage::setTitle(const QString &title)
@@ -384,31 +357,7 @@ void ChartPage::editSettings()
 
 bool ChartPage::saveChart(const QString &path)
 {
-    // Print resolution: an A4 landscape page at 300 dpi.
-    const QSize pixels(3508, 2480);
-    if (QFileInfo(path).suffix().compare(u"pdf"_s, Qt::CaseInsensitive) == 0) {
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        writer.setResolution(300);
-        writer.setTitle(m_chart->title());
-        QPainter painter(&writer);
-        if (!painter.isActive())
-            return false;
-        m_view->render(&painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())));
-        return painter.end();
-    }
-    QImage image(pixels, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(11811);
-    image.setDotsPerMeterY(11811);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        m_view->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
-    return image.save(path, "PNG");
+    return saveChartPicture(*m_view, path);
 }
 
 void ChartPage::askSaveChart()
@@ -422,19 +371,7 @@ void ChartPage::askSaveChart()
 
 void ChartPage::exportData()
 {
-    // The chart grid as shown, without its "选中" column.
-    GridDescription grid;
-    grid.addColumn(m_grid.labelCaption);
-    const int columns = int(m_grid.columns.size()) - (m_grid.hasOverallColumn && !m_switches.overallShown ? 1 : 0);
-    for (int c = 0; c < columns; ++c)
-        grid.addColumn(m_grid.columns.at(c));
-    for (const ChartRow &row : m_grid.rows) {
-        QStringList cells{row.label};
-        for (int c = 0; c < columns; ++c)
-            cells << (row.values.value(c) ? scoreText(*row.values.value(c)) : QString());
-        grid.rows << cells;
-    }
-    exportGridAsked(this, grid, u"图形分析.xlsx"_s);
+    exportGridAsked(this, chartGridExport(m_grid, m_switches.overallShown), u"图形分析.xlsx"_s);
 }
 
 } // namespace quorvel

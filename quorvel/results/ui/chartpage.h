@@ -60,6 +60,7 @@ private:
     void rebuildGrid();
     void showGrid();
     void redraw();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void personFocused();
     void personItemChanged(QTableWidgetItem *item);
     void gridItemChanged(QTableWidgetItem *item);

@@ -32,8 +32,11 @@ void ResultGridView::setGrid(ResultGrid grid)
     const GridDescription &description = m_model->grid().grid;
     for (int column = 0; column < description.columns.size(); ++column) {
         const GridDescription::Column &c = description.columns.at(column);
-        const int captionWidth = fontMetrics().horizontalAdvance(c.caption) + 12;
-        setColumnWidth(column, std::max(int(c.width * character) + 12, captionWidth));
+        // As wide as the caption and the widest cell (a five-digit count must not be cut).
+        int contentWidth = fontMetrics().horizontalAdvance(c.caption);
+        for (const QStringList &row : description.rows)
+            contentWidth = std::max(contentWidth, fontMetrics().horizontalAdvance(row.value(column)));
+        setColumnWidth(column, std::max(int(c.width * character), contentWidth) + 12);
     }
 }
 

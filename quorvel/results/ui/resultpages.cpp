@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -87,7 +86,9 @@ void ResultGridPage::refresh()
         else
             m_rater->addItem(items.at(i));
     }
-    m_rater->setCurrentIndex(std::max(index, 0));
+    while (m_rater->count() > items.size())
+        m_rater->removeItem(m_rater->count() - 1);
+    m_rater->setCurrentIndex(std::clamp(index, 0, int(items.size()) - 1));
     Progress &progress = TMesBarForm::progressOrNone();
     progress.start(u"正在统计，请等待..."_s, 0);
     m_view->setGrid(build(*m_context));
@@ -165,10 +166,9 @@ ResultGrid PersonPage::build(const ResultContext &context)
     if (m_listedEvent != m_eventId || m_list->count() == 0) {
         const QSignalBlocker blocker(m_list);
         m_list->clear();
-        QSqlQuery q = m_db.query(u"select id, dxname from tb_cpdx where cpid=? order by ord"_s, {m_eventId});
-        while (q.next()) {
-            auto *item = new QListWidgetItem(q.value(1).toString(), m_list);
-            item->setData(Qt::UserRole, q.value(0).toInt());
+        for (const EvaluateeChoice &person : evaluateeChoices(m_db, m_eventId)) {
+            auto *item = new QListWidgetItem(person.name, m_list);
+            item->setData(Qt::UserRole, person.dxid);
         }
         m_listedEvent = m_eventId;
     }

@@ -5,6 +5,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
 #include "evaluation/ui/tcpdetailform.h"
+#include "evaluation/weightscorrection.h"
 #include "resultpages.h"
 #include "results/report/evaluationreport.h"
 #include "tzbsetform.h"
@@ -28,6 +29,8 @@ void showResultPage(TCpDetailForm &form, const QString &caption, MakePage make)
     });
     if (existed)
         static_cast<decltype(make(form))>(shown)->refresh();
+    if (const QString notice = weightsCorrectionNotice(form.database(), form.eventId()); !notice.isEmpty())
+        form.inform(notice);
 }
 
 } // namespace
@@ -76,7 +79,7 @@ void openChartSettings(Database &db, QWidget *parent)
 
 void writeReportAsked(TCpDetailForm &form)
 {
-    const QString path = askSavePath(&form, u"PDF文件 (*.pdf)"_s, u"pdf"_s, form.event().cpmc + u"测评报告.pdf"_s);
+    const QString path = askSavePath(&form, u"PDF文件 (*.pdf)"_s, u"pdf"_s, proposedReportName(form.event().cpmc));
     if (path.isEmpty())
         return;
     const ReportResult result =

@@ -160,7 +160,7 @@ TEST(BallotFile, TextFilesReadAsUtf8OrGbkAndSpreadsheetRows)
 
     EXPECT_TRUE(BallotFile::isTextFile(u"x.txt"_s));
     EXPECT_TRUE(BallotFile::isTextFile(u"x.TXT"_s));
-    EXPECT_FALSE(BallotFile::isTextFile(u"x.Txt"_s));
+    EXPECT_TRUE(BallotFile::isTextFile(u"x.Txt"_s)); // as "导出" proposes it
 
     // Rows: a lower-case b counts as B, "B " as no mark, a row without grades is dropped, the
     // category column keeps 1 … 4 and turns anything else into 1.
@@ -233,19 +233,80 @@ TEST_P(BallotFileDbTest, ImportAppendsOrReplacesAndAFailedFileStoresNothing)
     result = BallotImport::importFile(base.db(), base.store(), path, options, positions, progress);
     EXPECT_EQ(base.ballots(), (QStringList{u"1:ABCDAB:1"_s, u"2:B:2"_s, u"3:C:3"_s}));
 
-    // ".Txt" is not read as text: as a spreadsheet its one cell "1AB" is no grade, so nothing is
-    // stored and, with nothing stored, nothing is replaced either.
-    const QString mixedCase = writeFile(dir, u"in.Txt"_s, "1AB\n");
+    // ".Txt", as "导出" proposes it, is text too.
+    const QString mixedCase = writeFile(dir, u"in.Txt"_s, "1AB\n2#\n");
+    options.replace = false;
     result = BallotImport::importFile(base.db(), base.store(), mixedCase, options, positions, progress);
     EXPECT_TRUE(result.outcome.ok);
-    EXPECT_EQ(result.stored, 0);
-    EXPECT_EQ(base.ballots().size(), 3);
+    EXPECT_EQ(result.outcome.message, u"共读入2张选票，跳过0行。"_s);
+    EXPECT_EQ(base.ballots().mid(3), (QStringList{u"4:AB:1"_s, u"5:#:2"_s}));
+    options.replace = true;
 
     // A file that cannot be read is refused and the sheet keeps its ballots.
     const QString broken = writeFile(dir, u"in.xlsx"_s, QByteArray("PK\x03\x04broken", 10));
     result = BallotImport::importFile(base.db(), base.store(), broken, options, positions, progress);
     EXPECT_FALSE(result.outcome.ok);
-    EXPECT_EQ(base.ballots().size(), 3);
+    EXPECT_EQ(base.ballots().size(), 5);
+}
+
+TEST_P(BallotFileDbTest, FilesThatGiveNoBallotOrAreNoTextAreRefusedAndStoreNothing)
+{
+    base.storeBallots({u"A"_s});
+    BallotImportOptions options;
+    options.category = 1;
+    options.replace = true;
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        QString messageStart;
+    };
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 256);
+    const Case cases[] = {
+        {"blank lines only", u"blank.txt"_s, "\r\n  \r\n$$\r\n", u"文件中没有可读入的选票：blank.txt"_s},
+        {"spreadsheet without a grade", u"nothing.xlsx"_s, {}, u"文件中没有可读入的选票：nothing.xlsx"_s},
+        {"NUL bytes", u"nul.txt"_s, QByteArray("1AB\0\r\n", 6), u"文件不是文本文件"_s},
+        {"random bytes", u"random.TXT"_s, random, u"文件不是文本文件"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.bytes.isEmpty() ? writeSheet(dir, c.file, {{u"x"_s, u"y"_s}, {u"1"_s, u"E"_s}})
+                                               : writeFile(dir, c.file, c.bytes);
+        const BallotImport::Result result =
+            BallotImport::importFile(base.db(), base.store(), path, options, positions, progress);
+        EXPECT_FALSE(result.outcome.ok);
+        EXPECT_TRUE(result.outcome.message.startsWith(c.messageStart)) << result.outcome.message.toStdString();
+        EXPECT_EQ(base.ballots(), QStringList{u"1:A:1"_s});
+    }
+
+    // Lines skipped by the choice "做为无效票" are no refusal: the file was read.
+    options.category = BallotImportOptions::FromFile;
+    options.categoryColumn = true;
+    options.invalidAsValid = false;
+    options.replace = false;
+    const QString skipped = writeFile(dir, u"skipped.txt"_s, "5AB\r\n");
+    const BallotImport::Result result =
+        BallotImport::importFile(base.db(), base.store(), skipped, options, positions, progress);
+    EXPECT_TRUE(result.outcome.ok);
+    EXPECT_EQ(result.outcome.message, u"共读入0张选票，跳过1行。"_s);
+
+    // A sheet whose form cannot be laid out takes no ballots.
+    const QString good = writeFile(dir, u"good.txt"_s, "1AB\r\n");
+    const BallotImport::Result unlaid = BallotImport::importFile(base.db(), base.store(), good, options, 0, progress);
+    EXPECT_FALSE(unlaid.outcome.ok);
+    EXPECT_EQ(base.ballots(), QStringList{u"1:A:1"_s});
+}
+
+TEST(BallotSheet, NameListsKeepBlankNamesInTheirPlace)
+{
+    EXPECT_EQ(sheetNames(u"\r甲\r乙\r"_s, 3), (QStringList{QString(), u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(sheetNames(u"甲\r\r"_s, 2), (QStringList{u"甲"_s, QString()}));
+    EXPECT_EQ(sheetNames(u"甲\r乙"_s, 2), (QStringList{u"甲"_s, u"乙"_s})); // stored trimmed before
+    EXPECT_EQ(sheetNames(u"甲\r乙\r丙\r"_s, 2), (QStringList{u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(sheetNames(u"甲\r\n乙\n"_s), (QStringList{u"甲"_s, u"乙"_s}));
 }
 
 TEST_P(BallotFileDbTest, SpreadsheetRowsTakeTheirCategoryFromTheColumnOrTheFixedOne)

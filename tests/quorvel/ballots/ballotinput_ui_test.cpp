@@ -7,7 +7,9 @@
 #include "forms/ui/sheetwidget.h"
 #include "modalanswerer.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +26,21 @@
 using namespace quorvel;
 using namespace quorvel::test;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Saves a picture of a window when QUORVEL_SCREENSHOT_DIR names a folder, for looking at it.
+void screenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    widget.grab().save(QDir(folder).filePath(name));
+}
+
+} // namespace
 
 class BallotInputUiTest : public ::testing::Test
 {
@@ -153,6 +170,24 @@ TEST_F(BallotInputUiTest, MaintenanceMenuAndPaste)
     EXPECT_EQ(counter(form, u"共计录入："_s), u"4"_s);
 }
 
+TEST_F(BallotInputUiTest, DigitsFiveToEightAreGradesWhenTheFormIsOfTheExtendedKind)
+{
+    // The event's kind is never the extended one; its form is: six grades, one per evaluatee.
+    BallotDatabase extended{DbEngine::Sqlite, 2, 2, 6};
+    extended.db().execute(u"update tb_cpb set khmethod=31 where id=?"_s, {extended.formId()});
+    TCPInputForm form(extended.db(), extended.eventId());
+    form.show();
+    form.openQuickInput();
+    QTest::keyClicks(form.quickInput()->textEdit(), u"56"_s);
+    EXPECT_EQ(form.sheetWidget()->marks(), u"EF"_s);
+
+    TCPInputForm cadres(base.db(), base.eventId());
+    cadres.show();
+    cadres.openQuickInput();
+    QTest::keyClicks(cadres.quickInput()->textEdit(), u"15"_s);
+    EXPECT_EQ(cadres.sheetWidget()->marks(), u"A*****"_s);
+}
+
 TEST_F(BallotInputUiTest, QuickEntryRangeCopiesIntoEveryBallot)
 {
     base.storeBallots({u"A"_s});
@@ -195,11 +230,66 @@ TEST_F(BallotInputUiTest, ReadFileAppendsAfterTheLastBallotAndShowsIt)
         options->invalidAsValid = false;
         return true;
     };
+    ModalAnswerer answerer;
     form.importFile();
+    EXPECT_EQ(answerer.messages, QStringList{u"共读入2张选票，跳过1行。"_s});
     EXPECT_EQ(base.ballots(), (QStringList{u"1:A:1"_s, u"2:B:1"_s, u"3:CC:3"_s, u"4:AB*C:4"_s}));
     EXPECT_EQ(form.currentOrd(), 4);
     EXPECT_EQ(form.sheetWidget()->marks(), u"AB*C**"_s);
     EXPECT_EQ(form.sheetWidget()->category(), 4);
     EXPECT_EQ(counter(form, u"类型3"_s), u"1"_s);
     EXPECT_TRUE(form.dataChanged());
+}
+
+TEST_F(BallotInputUiTest, CategoryChosenInQuickEntryIsStoredWithTheTypedBallots)
+{
+    TCPInputForm form(base.db(), base.eventId());
+    form.show();
+    click(form, u"键盘输入"_s);
+    TQuickInputForm *quick = form.quickInput();
+    ASSERT_EQ(quick->categoryList()->count(), 2);
+    EXPECT_EQ(quick->categoryList()->currentIndex(), 0);
+
+    // Only the keyboard: category 2 chosen in the list, two ballots typed and paged.
+    quick->categoryList()->setCurrentIndex(1);
+    Q_EMIT quick->categoryList()->activated(1);
+    EXPECT_EQ(form.sheetWidget()->category(), 2);
+    QTest::keyClicks(quick->textEdit(), u"12"_s);
+    QTest::keyClick(quick->textEdit(), Qt::Key_PageDown);
+    EXPECT_EQ(quick->categoryList()->currentIndex(), 1);
+    QTest::keyClicks(quick->textEdit(), u"3"_s);
+    QTest::keyClick(quick->textEdit(), Qt::Key_PageDown);
+    EXPECT_EQ(base.ballots(), (QStringList{u"1:AB****:2"_s, u"2:C*****:2"_s}));
+    EXPECT_EQ(counter(form, u"类型2"_s), u"2"_s);
+
+    // A category ticked on the sheet shows in the list; a stored ballot shows its own.
+    form.sheetWidget()->setCategory(1);
+    Q_EMIT form.sheetWidget()->categoryChanged(1);
+    EXPECT_EQ(quick->categoryList()->currentIndex(), 0);
+    QTest::keyClick(quick->textEdit(), Qt::Key_PageUp);
+    EXPECT_EQ(form.currentOrd(), 2);
+    EXPECT_EQ(quick->categoryList()->currentIndex(), 1);
+    screenshot(form, u"input-window.png"_s);
+    screenshot(*quick, u"input-quick.png"_s);
+}
+
+TEST_F(BallotInputUiTest, AWindowThatCannotTakeBallotsSaysWhy)
+{
+    // The form is gone: every control but "关 闭" is disabled and the reason stands in the window.
+    base.db().execute(u"delete from tb_cpb where id=?"_s, {base.formId()});
+    TCPInputForm form(base.db(), base.eventId());
+    form.show();
+    EXPECT_FALSE(form.button(u"保存"_s)->isEnabled());
+    EXPECT_TRUE(form.button(u"关 闭"_s)->isEnabled());
+    EXPECT_FALSE(form.refusalText().isEmpty());
+    const auto labels = form.findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [&form](const QLabel *label) {
+        return label->isVisible() && label->text() == form.refusalText();
+    }));
+    screenshot(form, u"input-refused.png"_s);
+    form.accept();
+
+    // An unsaved event.
+    TCPInputForm unsaved(base.db(), 0);
+    EXPECT_EQ(unsaved.refusalText(), u"请先保存测评基本信息，再录入测评票。"_s);
 }

@@ -106,6 +106,20 @@ TEST_P(BallotStoreTest, SaveRulesAndCounters)
     EXPECT_EQ(base.ballots(), (QStringList{u"1:DD:2"_s, u"2::3"_s, u"3:C:0"_s}));
 }
 
+TEST_P(BallotStoreTest, PagingThroughNeverRewritesAGradeTheSheetDoesNotShow)
+{
+    // Indicator 1 offers two grades: "D" there shows as no mark on the sheet.
+    base.db().execute(u"update tb_cpbi set itemnum=2 where bid=? and ord=1"_s, {base.formId()});
+    base.storeBallots({u"D*C"_s});
+    const qint64 id = store.load(1)->id;
+    EXPECT_EQ(store.shownOnSheet(u"D*C"_s), u"**C"_s);
+    EXPECT_FALSE(store.save(1, id, u"**C***"_s, 1, BallotStore::SaveMode::Automatic).written);
+    EXPECT_EQ(base.ballots(), QStringList{u"1:D*C:1"_s});
+    // A change the operator made is stored.
+    EXPECT_TRUE(store.save(1, id, u"A*C***"_s, 1, BallotStore::SaveMode::Automatic).written);
+    EXPECT_EQ(base.ballots(), QStringList{u"1:A*C***:1"_s});
+}
+
 TEST_P(BallotStoreTest, EmptySheetHasEmptyCounters)
 {
     const BallotCounts counts = store.count();

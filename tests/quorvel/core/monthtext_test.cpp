@@ -1,3 +1,4 @@
+#include "core/datetext.h"
 #include "core/monthtext.h"
 
 #include <gtest/gtest.h>
@@ -57,4 +58,42 @@ TEST(MonthText, ConvertsToTheFirstDayAndBack)
     EXPECT_EQ(MonthTextToDateText(QString()), QString());
     EXPECT_EQ(DashToDot(QStringLiteral("1980-3-1")), QStringLiteral("1980.3.1"));
     EXPECT_EQ(DotToDash(QStringLiteral("1980.3")), QStringLiteral("1980-3"));
+}
+
+TEST(DateText, TypedDatesWithOneOrTwoDigitMonthsAndDays)
+{
+    struct Case
+    {
+        const char16_t *typed;
+        QDate date; // invalid: not a date
+    };
+    const Case cases[] = {
+        {u"2010-12-20", QDate(2010, 12, 20)},
+        {u"2010-1-5", QDate(2010, 1, 5)},
+        {u" 2010.1.05 ", QDate(2010, 1, 5)},
+        {u"2010/01/5", QDate(2010, 1, 5)},
+        {u"2012-2-29", QDate(2012, 2, 29)},
+        {u"2010-2-30", QDate()},
+        {u"2010-13-1", QDate()},
+        {u"2010-1", QDate()},
+        {u"10-1-5", QDate()},
+        {u"2010-1.5", QDate()},
+        {u"", QDate()},
+        {u"2010-001-5", QDate()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(quorvel::dateFromTyped(QString::fromUtf16(c.typed)), c.date)
+            << QString::fromUtf16(c.typed).toStdString();
+    EXPECT_EQ(quorvel::dateText(QDate(2010, 1, 5)), QStringLiteral("2010-01-05"));
+    EXPECT_EQ(quorvel::dateText(QDate()), QString());
+}
+
+TEST(DateText, TextOnTheWayToADateIsAllowedWhileTyping)
+{
+    for (const char16_t *partial : {u"", u"2", u"2010", u"2010-", u"2010-1", u"2010-12-", u"2010-1-5", u"2010.1."})
+        EXPECT_TRUE(quorvel::couldBecomeTypedDate(QString::fromUtf16(partial)))
+            << QString::fromUtf16(partial).toStdString();
+    for (const char16_t *wrong : {u"x", u"20100", u"2010--", u"2010-1.5", u"2010-123", u"2010-1-5-"})
+        EXPECT_FALSE(quorvel::couldBecomeTypedDate(QString::fromUtf16(wrong)))
+            << QString::fromUtf16(wrong).toStdString();
 }

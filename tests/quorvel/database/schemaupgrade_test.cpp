@@ -61,7 +61,7 @@ TEST_P(SchemaUpgradeTest, DatabaseWithoutVersionRowRunsEveryStepOnceThenNone)
 
     const SchemaUpgradeReport first = runSchemaUpgrade(db);
     EXPECT_EQ(first.versionBefore, 0);
-    EXPECT_DOUBLE_EQ(first.versionAfter, 2.29);
+    EXPECT_DOUBLE_EQ(first.versionAfter, schemaversion::current());
     EXPECT_EQ(first.stepsRun, stepsAbove(0, db.engine()));
     if (db.engine() == DbEngine::Sqlite) {
         // tb_querytemp came with step 2.189; its second creation is the last statement of 2.249.
@@ -71,11 +71,11 @@ TEST_P(SchemaUpgradeTest, DatabaseWithoutVersionRowRunsEveryStepOnceThenNone)
         EXPECT_TRUE(first.failedStatements.isEmpty()) << first.failedStatements.join(u'\n').toStdString();
     }
     expectCurrentSchema(db);
-    EXPECT_EQ(versionRow(db), u"2.29"_s);
+    EXPECT_EQ(versionRow(db), schemaversion::currentText());
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 
     const SchemaUpgradeReport second = runSchemaUpgrade(db);
-    EXPECT_DOUBLE_EQ(second.versionBefore, 2.29);
+    EXPECT_DOUBLE_EQ(second.versionBefore, schemaversion::current());
     EXPECT_TRUE(second.stepsRun.isEmpty());
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
 }
@@ -93,7 +93,7 @@ TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
     const SchemaUpgradeReport report = runSchemaUpgrade(db);
     EXPECT_DOUBLE_EQ(report.versionBefore, 2.18);
     QStringList expected{u"2.199"_s, u"2.209"_s, u"2.219"_s, u"2.229"_s, u"2.239"_s,
-                         u"2.249"_s, u"2.259"_s, u"2.269"_s, u"2.289"_s};
+                         u"2.249"_s, u"2.259"_s, u"2.269"_s, u"2.279"_s, u"2.289"_s};
     if (db.engine() == DbEngine::Sqlite)
         expected.prepend(u"2.189"_s);
     EXPECT_EQ(report.stepsRun, expected);
@@ -101,7 +101,47 @@ TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
     expectCurrentSchema(db);
     EXPECT_EQ(db.scalar(u"select qz from tb_cpbi"_s).toInt(), 3);
     EXPECT_EQ(db.scalar(u"select ifz1 from tb_cpbi"_s).toInt(), 95);
-    EXPECT_EQ(versionRow(db), u"2.29"_s);
+    EXPECT_EQ(versionRow(db), schemaversion::currentText());
+}
+
+TEST_P(SchemaUpgradeTest, WeightsStoredRoundedAreCopiedAgainAndTheEventsAskForANewRun)
+{
+    ScratchDatabase scratch(GetParam());
+    Database &db = scratch.db();
+    createLegacySchema(db, u"2.27"_s);
+    const auto form = [&](double qz1, double qz2) {
+        return int(db.insert(u"tb_cpb"_s, {u"name"_s, u"khmethod"_s, u"qz1"_s, u"qz2"_s, u"qz3"_s, u"qz4"_s},
+                             {u"表"_s, 1, qz1, qz2, 1.0, 1.0}, u"id"_s));
+    };
+    const auto event = [&](int formId, double qz1, double qz2) {
+        return int(db.insert(u"tb_cp"_s, {u"cpbId"_s, u"khmethod"_s, u"qz1"_s, u"qz2"_s, u"qz3"_s, u"qz4"_s},
+                             {formId, 1, qz1, qz2, 1.0, 1.0}, u"id"_s));
+    };
+    const int proportions = form(0.6, 0.4);
+    const int halves = form(0.5, 2.5);
+    const struct
+    {
+        const char *what;
+        int id;
+        double qz1, qz2;
+        bool corrected;
+    } cases[] = {
+        {"rounded 0.6/0.4", event(proportions, 1, 0), 0.6, 0.4, true},
+        {"already right", event(proportions, 0.6, 0.4), 0.6, 0.4, false},
+        {"set apart from the form", event(proportions, 2, 2), 2, 2, false},
+        {"halves rounded up", event(halves, 1, 3), 0.5, 2.5, true},
+        {"whole weights", event(form(1, 2), 1, 2), 1, 2, false},
+    };
+    runSchemaUpgrade(db);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(db.scalar(u"select qz1 from tb_cp where id=?"_s, {c.id}).toDouble(), c.qz1);
+        EXPECT_DOUBLE_EQ(db.scalar(u"select qz2 from tb_cp where id=?"_s, {c.id}).toDouble(), c.qz2);
+        EXPECT_EQ(
+            db.scalar(u"select count(*) from tb_conf where GID='权重更正' and ItemID=?"_s, {QString::number(c.id)})
+                .toInt(),
+            c.corrected ? 1 : 0);
+    }
 }
 
 TEST_P(SchemaUpgradeTest, IgnoredErrorsLetTheStepGoOn)
@@ -116,7 +156,7 @@ TEST_P(SchemaUpgradeTest, IgnoredErrorsLetTheStepGoOn)
     EXPECT_TRUE(report.failedStatements[0].contains(u"f9"_s));
     EXPECT_TRUE(db.columnExists(u"tb_cpchart2"_s, u"f10"_s));
     EXPECT_TRUE(db.tableExists(u"tb_tjdptj"_s));
-    EXPECT_EQ(versionRow(db), u"2.29"_s);
+    EXPECT_EQ(versionRow(db), schemaversion::currentText());
 }
 
 TEST_P(SchemaUpgradeTest, AbandonedStepStopsAtItsFirstFailure)
@@ -132,7 +172,7 @@ TEST_P(SchemaUpgradeTest, AbandonedStepStopsAtItsFirstFailure)
     EXPECT_FALSE(db.columnExists(u"tb_cpbi"_s, u"ifz1"_s));   // the rest of the step was dropped
     EXPECT_FALSE(db.columnExists(u"tb_cpbi"_s, u"ifz4"_s));
     EXPECT_TRUE(db.tableExists(u"tb_wjdc"_s)); // the next steps still ran
-    EXPECT_EQ(versionRow(db), u"2.29"_s);
+    EXPECT_EQ(versionRow(db), schemaversion::currentText());
 }
 
 TEST_P(SchemaUpgradeTest, UncaughtErrorEndsTheUpgradeAndKeepsNothing)
@@ -164,7 +204,7 @@ TEST_P(SchemaUpgradeTest, MustSucceedStepIsSkippedWhenItsColumnExists)
     EXPECT_EQ(report.stepsSkipped, (QStringList{u"2.149"_s, u"2.159"_s}));
     EXPECT_EQ(db.scalar(u"select qz from tb_cpbi"_s).toInt(), 7); // the weights are not reset to 1
     EXPECT_TRUE(db.columnExists(u"tb_cpbi"_s, u"ifz4"_s));
-    EXPECT_EQ(versionRow(db), u"2.29"_s);
+    EXPECT_EQ(versionRow(db), schemaversion::currentText());
 }
 
 TEST_P(SchemaUpgradeTest, VersionTextIsReadAsANumber)
@@ -193,7 +233,7 @@ TEST_P(SchemaUpgradeTest, CurrentDatabaseWithoutTheNewIndexesGetsThemOnce)
 {
     ScratchDatabase scratch(GetParam());
     Database &db = scratch.db();
-    createLegacySchema(db, u"2.29"_s);
+    createLegacySchema(db, schemaversion::currentText());
     // As the first release made them: without the indexes added since, and no revision row.
     const QStringList later{u"IX_tb_cadre_xm"_s, u"IX_tb_cadre_classid"_s, u"IX_tb_CPInput_CPBYID"_s,
                             u"IX_tb_conf_GID"_s};

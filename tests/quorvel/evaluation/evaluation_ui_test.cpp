@@ -3,6 +3,7 @@
 #include "database/datamodule.h"
 #include "database/schema/schemacreator.h"
 #include "evaluation/eventsave.h"
+#include "evaluation/ui/evaluateegrid.h"
 #include "evaluation/ui/evaluationpage.h"
 #include "evaluation/ui/taddcpdxform.h"
 #include "evaluation/ui/tcpdetailform.h"
@@ -217,6 +218,49 @@ TEST_F(EvaluationWindowsTest, SavingWithoutAFormShowsTheMessageAndAnEmptyEventRe
     ASSERT_NE(window.eventId(), 0);
     window.openItem(QStringLiteral("得票录入"));
     EXPECT_EQ(messages.last(), QStringLiteral("请先选择测评对象！"));
+}
+
+TEST_F(EvaluationWindowsTest, ASaveThatDiscardsBallotsAsksAndUpdateFormSavesPendingEditsFirst)
+{
+    EventDraft draft;
+    draft.event.cpmc = QStringLiteral("有票的测评");
+    draft.event.cplb = QStringLiteral("干部测评");
+    draft.formName = QStringLiteral("干部民主测评表");
+    draft.evaluatees = typed({QStringLiteral("甲"), QStringLiteral("乙")});
+    for (Evaluatee &e : draft.evaluatees)
+        e.pageNo = 1;
+    draft.listChanged = true;
+    const int id = saveEvent(db(), draft).eventId;
+    db().execute(QStringLiteral("insert into tb_CPInput (CPID, CPBYID, ord, abcd) values (?, 1, 1, 'A')"), {id});
+
+    TCpDetailForm window(data, id);
+    QStringList questions;
+    bool answer = false;
+    window.inform = [this](const QString &text) { messages << text; };
+    window.confirm = [&](const QString &text) {
+        questions << text;
+        return answer;
+    };
+    window.allowEdit()->setChecked(true);
+    window.setFocusedRow(1);
+    window.deleteRow();
+    window.save(); // answered "取消": nothing happens
+    EXPECT_EQ(questions, QStringList{QStringLiteral("保存将删除已录入的1张选票和统计结果，是否继续？")});
+    EXPECT_EQ(evaluateeCount(db(), id), 2);
+    EXPECT_EQ(rowsOfEvent(db(), QStringLiteral("tb_CPInput"), id), 1);
+    EXPECT_TRUE(window.listChanged());
+
+    // A rename asks nothing and keeps the ballot; "更新测评表" saves it before updating.
+    window.cancel();
+    window.allowEdit()->setChecked(true);
+    window.grid()->item(0, EvaluateeGrid::ColumnName)->setText(QStringLiteral("甲一"));
+    window.nameEdit()->setText(QStringLiteral("改名的测评"));
+    window.updateForm();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(loadEvaluatees(db(), id)[0].name, QStringLiteral("甲一"));
+    EXPECT_EQ(loadEvent(db(), id)->cpmc, QStringLiteral("改名的测评"));
+    EXPECT_EQ(rowsOfEvent(db(), QStringLiteral("tb_CPInput"), id), 1);
+    EXPECT_EQ(window.nameEdit()->text(), QStringLiteral("改名的测评"));
 }
 
 TEST_F(EvaluationWindowsTest, PageListsTreeNodesAddsDeletesAndSearches)

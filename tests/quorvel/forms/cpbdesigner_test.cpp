@@ -2,6 +2,7 @@
 #include "forms/cpbdesigner.h"
 #include "forms/cpblist.h"
 #include "forms/cpbremoval.h"
+#include "forms/designerinput.h"
 #include "formfixture.h"
 
 #include <QSqlRecord>
@@ -10,6 +11,7 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -326,3 +328,59 @@ TEST(CpItemDefaults, FirstIndicatorGetsGradesLaterOnesCopyTheLast)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CpbDesignerTest, ::testing::ValuesIn(availableEngines()), engineName);
+
+TEST(DesignerInput, NumberFieldsHoldingNoNumberAreRefusedByName)
+{
+    const auto indicator = [](const QString &name, const QString &weight, std::array<QString, 4> scores,
+                              int options = 4) {
+        IndicatorInput input;
+        input.name = name;
+        input.weight = weight;
+        input.optionCount = options;
+        input.scores = scores;
+        return checkIndicatorInput(input);
+    };
+    const std::array<QString, 4> good{u"100"_s, u"80"_s, u"60"_s, u"40"_s};
+    struct Case
+    {
+        Outcome outcome;
+        QString message; // empty: accepted
+    };
+    const Case cases[] = {
+        {indicator(u"德"_s, u"1"_s, good), {}},
+        {indicator(u"德"_s, QString(), good), {}}, // an empty weight is the default 1
+        {indicator(u"  "_s, u"1"_s, good), u"测评指标不能为空!"_s},
+        {indicator(u"德"_s, u"1000"_s, good), u"权重“1000”不是0到999之间的整数!"_s},
+        {indicator(u"德"_s, u"1.5"_s, good), u"权重“1.5”不是0到999之间的整数!"_s},
+        {indicator(u"德"_s, u"1"_s, {u"100"_s, u"x4"_s, u"60"_s, u"40"_s}), u"选项B的计分“x4”不是整数!"_s},
+        {indicator(u"德"_s, u"1"_s, {u"100"_s, u"80"_s, u""_s, u"40"_s}), u"选项C的计分不能为空!"_s},
+        // Options beyond the count are not read.
+        {indicator(u"德"_s, u"1"_s, {u"100"_s, u"80"_s, u"x"_s, u""_s}, 2), {}},
+        {indicator(u"德"_s, u"1"_s, {u" -5 "_s, u"0"_s, u"60"_s, u"40"_s}), {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.outcome.ok, c.message.isEmpty()) << c.message.toStdString();
+        EXPECT_EQ(c.outcome.message, c.message);
+    }
+    IndicatorInput group;
+    group.name = u"一级"_s;
+    group.weight = u"abc"_s;
+    group.weightUsed = false; // a group's weight box is disabled and not read
+    group.optionCount = 0;
+    EXPECT_TRUE(checkIndicatorInput(group).ok);
+}
+
+TEST(DesignerInput, CategoryWeightsAreDecimalsAndRefusedByCategory)
+{
+    const std::array<QString, 4> names{u"领导"_s, u"群众"_s, QString(), QString()};
+    const auto check = [&names](std::array<QString, 4> weights) { return checkCategoryWeights(names, weights); };
+    EXPECT_TRUE(check({u"0.6"_s, u"0.4"_s, QString(), QString()}).ok);
+    EXPECT_TRUE(check({u"1"_s, u".5"_s, u"1"_s, u"0"_s}).ok);
+    EXPECT_EQ(check({u"0.6"_s, u"0,4"_s, QString(), QString()}).message, u"类别2的权重“0,4”不是数字!"_s);
+    EXPECT_EQ(check({u"x"_s, u"1"_s, QString(), QString()}).message, u"类别1的权重“x”不是数字!"_s);
+    EXPECT_EQ(check({u"1"_s, QString(), QString(), QString()}).message, u"类别2的权重不能为空!"_s);
+    EXPECT_EQ(check({u"1"_s, u"-1"_s, QString(), QString()}).message, u"类别2的权重不能为负数!"_s);
+    EXPECT_EQ(check({u"1"_s, u"1"_s, u"1e"_s, QString()}).message, u"类别3的权重“1e”不是数字!"_s);
+    EXPECT_EQ(readDecimalNumber(u" 0.25 "_s), 0.25);
+    EXPECT_EQ(readWholeNumber(u"1,000"_s), std::nullopt);
+}

@@ -11,6 +11,8 @@
 #include "forms/ui/tcpitemform.h"
 #include "forms/ui/tmdccpform.h"
 #include "formfixture.h"
+#include "forms/ui/categoryweightspage.h"
+#include "modalanswerer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -385,4 +387,58 @@ TEST(ColumnLimits, SchemaWidthsLimitTheDesignersEdits)
     EXPECT_EQ(line->maxLength(), 50);
     line->setText(QString(60, u'优'));
     EXPECT_EQ(line->text().size(), 50);
+}
+
+TEST_F(DesignerUiTest, NumberFieldsTakeNumbersOnlyAndAnIndicatorNeedsText)
+{
+    TCpItemForm form;
+    QTableWidget *grid = form.optionGrid();
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        grid->itemDelegateForColumn(2)->createEditor(grid->viewport(), option, grid->model()->index(1, 2)));
+    auto *score = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_TRUE(score);
+    ASSERT_TRUE(score->validator());
+    QString typed = QStringLiteral("x4");
+    int position = 0;
+    EXPECT_EQ(score->validator()->validate(typed, position), QValidator::Invalid);
+
+    // Text that reached the grid another way (a paste) is refused by name, the dialog stays open.
+    ModalAnswerer answerer;
+    form.nameEdit()->setText(QStringLiteral("德"));
+    grid->item(1, 2)->setText(QStringLiteral("x4"));
+    form.setResult(QDialog::Rejected);
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    form.nameEdit()->clear();
+    grid->item(1, 2)->setText(QStringLiteral("80"));
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(answerer.messages,
+              (QStringList{QStringLiteral("选项B的计分“x4”不是整数!"), QStringLiteral("测评指标不能为空!")}));
+    form.nameEdit()->setText(QStringLiteral("德"));
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    // The form dialog adds no indicator without text, and saves no weight that is not a number.
+    TCpbSetForm dialog(db);
+    dialog.editForm(newCpbDefaults(), true);
+    dialog.typeBox()->setCurrentIndex(0);
+    dialog.nameEdit()->setText(QStringLiteral("权重表"));
+    dialog.runItemDialog = typeIndicator(QStringLiteral(" "));
+    dialog.addIndicator();
+    EXPECT_EQ(dialog.tree()->topLevelItemCount(), 0);
+    dialog.runItemDialog = typeIndicator(QStringLiteral("德"));
+    dialog.addIndicator();
+    EXPECT_EQ(dialog.tree()->topLevelItemCount(), 1);
+    CategoryWeightsPage *weights = dialog.categoriesPage();
+    weights->weightEdit(1)->setText(QStringLiteral("0.6"));
+    weights->weightEdit(2)->setText(QStringLiteral("0,4"));
+    const Outcome refused = dialog.save();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, QStringLiteral("类别2的权重“0,4”不是数字!"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_cpb")).toInt(), 0);
+    weights->weightEdit(2)->setText(QStringLiteral("0.4"));
+    ASSERT_TRUE(dialog.save().ok);
+    EXPECT_DOUBLE_EQ(readCpb(db, dialog.form().id)->qz[1], 0.4);
 }

@@ -120,6 +120,26 @@ TEST(SheetModel, LayoutFollowsCodeThenKind)
     EXPECT_EQ(createSheet(sourceOf(1, 0, 6, {4})), nullptr);
 }
 
+TEST(SheetModel, PlacesAndOfferedGradesAreTheBuiltSheetsWithoutBuildingIt)
+{
+    // What the event save and the statistics use must be what the ballot shows.
+    const SheetSource sources[] = {sourceOf(1, 1, 6, {2, 1}),  sourceOf(12, 2, 6, {3, 4}), sourceOf(12, 3, 6, {2, 1}),
+                                   sourceOf(1, 4, 40, {3, 0}), extendedOf(5, 4),           sourceOf(11, 4, 0, {4, 2})};
+    for (const SheetSource &source : sources) {
+        SCOPED_TRACE(source.form.btype * 100 + source.form.mNum);
+        const std::unique_ptr<SheetModel> sheet = createSheet(source);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheetPlaces(source.form), sheet->places());
+        for (size_t i = 0; i < source.indicators.size(); ++i) {
+            if (source.form.khmethod != 31 && source.indicators[i].itemnum > 0)
+                EXPECT_EQ(gradesOffered(source.form, source.indicators[i].itemnum), sheet->optionsShown(int(i)));
+        }
+    }
+    EXPECT_EQ(sheetPlaces(sourceOf(1, 0, 6, {4}).form), 0);
+    // An option count never recorded limits nothing: such forms keep the results they had.
+    EXPECT_EQ(gradesOffered(sourceOf(1, 4, 6, {0}).form, 0), 4);
+}
+
 TEST(SheetModel, SizesFollowTheMeasures)
 {
     // Evaluatees as columns: 86 pixels per place after the text columns, at least 625 wide;

@@ -15,8 +15,9 @@ namespace quorvel::test {
 /// A stand-in for the recognition tool, for tests of the code that runs it: a shell script that
 /// answers by the pictures' names. "bad…" cannot be read; "doubt…" reads "A$#$C" with a
 /// doubtful box of field 2 (value "B") and its cut-out; "slow…" takes ten seconds;
-/// "usage…" ends as a usage error; "lost…" is left out of the review; any other picture reads
-/// "A$B$C".
+/// "usage…" ends as a usage error; "lost…" is left out of the review; "multi…" reads "*$B$C"
+/// with one item of several marks; any other picture reads "A$B$C". The arguments of the last
+/// run are kept in args.txt beside the tool.
 class FakeRecognitionTool
 {
 public:
@@ -30,6 +31,7 @@ public:
         script.open(QIODevice::WriteOnly);
         script.write(R"SH(#!/bin/sh
 [ "$1" = recognise ] || exit 2
+echo "$@" > "$(dirname "$0")/args.txt"
 shift; shift
 pics=""; out=""; review=""; crops=""
 while [ $# -gt 0 ]; do
@@ -38,7 +40,7 @@ while [ $# -gt 0 ]; do
     --review) review=$2; shift 2;;
     --crops) crops=$2; shift 2;;
     --jobs) shift 2;;
-    --two-sided) shift;;
+    --two-sided|--ballots) shift;;
     *) pics="$pics $1"; shift;;
   esac
 done
@@ -64,6 +66,9 @@ for p in $pics; do
       cp "$(dirname "$0")/crop.png" "$crops/sheet$n-o2.png"
       printf '{"file":"%s","ok":true,"line":"A$#$C","notes":[],"doubtful":[{"output":2,"outputName":"第2题","item":1,"point":2,"side":"A","value":"B","marked":false,"inkRatio":0.2,"blankInkRatio":0.1,"confidence":0.3,"crop":"sheet%d-o2.png"}]}' "$p" $n >> "$review"
       echo 'A$#$C' >> "$out";;
+    multi*)
+      printf '{"file":"%s","ok":true,"line":"*$B$C","itemsWithSeveralMarks":1,"notes":[],"doubtful":[]}' "$p" >> "$review"
+      echo '*$B$C' >> "$out";;
     *)
       printf '{"file":"%s","ok":true,"line":"A$B$C","notes":[],"doubtful":[]}' "$p" >> "$review"
       echo 'A$B$C' >> "$out";;
@@ -80,6 +85,13 @@ exit $status
 
     QString path() const { return m_path; }
     QString templatePath() const { return m_dir.filePath(QStringLiteral("sheet.tpl")); }
+    /// The arguments the tool was last run with, after "recognise", joined by blanks.
+    QString lastArguments() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("args.txt")));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).trimmed();
+    }
     /// A picture path of that name (the file need not exist for the fake tool).
     QString picture(const QString &name) const { return m_dir.filePath(name); }
 

@@ -89,6 +89,35 @@ TEST_F(RecogniseDialog, ReadsTheScansAndTheReviewChangesTheLines)
     EXPECT_EQ(QDir::fromNativeSeparators(next.templateEdit()->text()), fake.templatePath());
 }
 
+// The ballot window reads by position and hears how many items held several marks; the grid's
+// headers stay readable when a reading is refused before it starts.
+TEST_F(RecogniseDialog, BallotReadingAndColumnsAfterARefusal)
+{
+    FakeRecognitionTool fake;
+    TRecogniseForm dialog(nullptr, fake.path());
+    QStringList messages;
+    dialog.inform = [&messages](const QString &text) { messages << text; };
+    dialog.setTemplatePath(fake.templatePath());
+    dialog.startButton()->click();
+    ASSERT_EQ(messages, QStringList{u"没有选择答题卡图片。"_s});
+    for (int column = 0; column < dialog.reviewGrid()->columnCount(); ++column)
+        EXPECT_GE(dialog.reviewGrid()->columnWidth(column), 80) << column;
+
+    dialog.setBallotReading(true);
+    dialog.setPictures({fake.picture(u"multi1.jpg"_s), fake.picture(u"2.jpg"_s), fake.picture(u"multi3.jpg"_s)});
+    ASSERT_TRUE(readAll(dialog));
+    EXPECT_TRUE(fake.lastArguments().contains(u"--ballots"_s)) << fake.lastArguments().toStdString();
+    EXPECT_TRUE(dialog.summaryLabel()->text().contains(u"2 个识别项涂了多个点"_s))
+        << dialog.summaryLabel()->text().toStdString();
+    EXPECT_EQ(dialog.lines(), (QStringList{u"*$B$C"_s, u"A$B$C"_s, u"*$B$C"_s}));
+
+    TRecogniseForm questionnaire(nullptr, fake.path());
+    questionnaire.setTemplatePath(fake.templatePath());
+    questionnaire.setPictures({fake.picture(u"1.jpg"_s)});
+    ASSERT_TRUE(readAll(questionnaire));
+    EXPECT_FALSE(fake.lastArguments().contains(u"--ballots"_s)) << "questionnaires keep every marked value";
+}
+
 TEST_F(RecogniseDialog, CancelLeavesNothingToImport)
 {
     FakeRecognitionTool fake;

@@ -83,10 +83,57 @@ TEST(ValueAxis, StoredRangeOrTheDataRange)
     EXPECT_DOUBLE_EQ(above.high, 151);
     EXPECT_DOUBLE_EQ(above.low, 100);
 
+    // Bars measure from zero: a bar of 58.67 next to one of 92.6 must not look empty.
+    ChartData totals;
+    totals.series << ChartSeries{u"平均分得票"_s, {58.67, 92.6}};
+    EXPECT_DOUBLE_EQ(valueAxisRange(0, 0, totals).low, 58);
+    const ValueAxisRange bars = valueAxisRange(0, 0, totals, true);
+    EXPECT_DOUBLE_EQ(bars.low, 0);
+    EXPECT_DOUBLE_EQ(bars.high, 94);
+    EXPECT_DOUBLE_EQ(valueAxisRange(0, 0, data, true).low, -1);      // a value of 0 keeps the step below it
+    EXPECT_DOUBLE_EQ(valueAxisRange(60, 100, totals, true).low, 60); // a stored range is the user's
+
     // No data at all: high stays 0 below low 100, so low becomes −1.
     const ValueAxisRange empty = valueAxisRange(0, 0, ChartData{});
     EXPECT_DOUBLE_EQ(empty.high, 0);
     EXPECT_DOUBLE_EQ(empty.low, -1);
+}
+
+TEST(ValueAxis, GridSpacingWidensUntilEveryLabelHasRoom)
+{
+    struct Case
+    {
+        double low, high, stored;
+        int lines;
+        double step;
+    };
+    const Case cases[] = {
+        {0, 101, 2, 60, 2},   // fits at the stored spacing
+        {0, 101, 2, 41, 2.5}, // 101 / 2 = 50.5 lines are too many, 101 / 2.5 = 40.4 fit
+        {0, 101, 2, 25, 5},    {0, 101, 2, 10, 20}, {57, 94, 2, 20, 2}, {0, 101, 0, 100, 2}, // no stored spacing: 2
+        {0, 1000, 3, 10, 100}, {0, 0, 2, 5, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(valueAxisStep({c.low, c.high}, c.stored, c.lines), c.step) << c.high << " " << c.lines;
+}
+
+TEST(ChartData, ValueLabelsOnlyWhereTheyDoNotMeetAnother)
+{
+    ChartData data;
+    data.labels = {u"甲"_s, u"乙"_s, u"丙"_s};
+    data.series << ChartSeries{u"领导"_s, {80, 70, 60}} << ChartSeries{u"群众"_s, {95, 71, 40}}
+                << ChartSeries{u"其他"_s, {50, 20, 90}} << ChartSeries{u"平均分"_s, {81, 90, 90.5}};
+    // Two value units apart at least, "平均分" (the last) first at every point: at 甲 领导's 80
+    // meets its 81; at 乙 群众's 71 meets 领导's 70; at 丙 其他's 90 meets 90.5.
+    const QList<QList<bool>> labelled = labelledPoints(data, 2);
+    EXPECT_EQ(labelled.at(0), (QList<bool>{false, true, true}));
+    EXPECT_EQ(labelled.at(1), (QList<bool>{true, false, true}));
+    EXPECT_EQ(labelled.at(2), (QList<bool>{true, true, false}));
+    EXPECT_EQ(labelled.at(3), (QList<bool>{true, true, true}));
+    // With no gap asked for, every point is labelled.
+    for (const QList<bool> &series : labelledPoints(data, 0))
+        EXPECT_EQ(series, (QList<bool>{true, true, true}));
+    EXPECT_TRUE(labelledPoints(ChartData{}, 2).isEmpty());
 }
 
 TEST(ChartData, TicketRowsBecomeSeriesAndLongCaptionsAreCut)
@@ -101,6 +148,23 @@ TEST(ChartData, TicketRowsBecomeSeriesAndLongCaptionsAreCut)
     ASSERT_EQ(data.series.size(), 1);
     EXPECT_EQ(data.series.at(0).values, (QList<double>{9, 0}));
     EXPECT_EQ(chartDataOf(grid, true).labels.size(), 3);
+}
+
+TEST(ChartData, ExportWritesTheGridAsShownWithoutTicks)
+{
+    ChartGrid grid;
+    grid.labelCaption = u"填表人类别"_s;
+    grid.columns = {u"德"_s, u"能"_s, u"综合评价"_s};
+    grid.hasOverallColumn = true;
+    grid.rows << row(u"领导"_s, {9.5, std::nullopt, 8.25}) << row(u"群众"_s, {0, 7, 6});
+    grid.rows[1].ticked = false; // unticked rows are still part of the grid
+    const GridDescription hidden = chartGridExport(grid, false);
+    ASSERT_EQ(hidden.columns.size(), 3);
+    EXPECT_EQ(hidden.columns.at(0).caption, u"填表人类别"_s);
+    EXPECT_EQ(hidden.rows, (QList<QStringList>{{u"领导"_s, u"9.5"_s, u""_s}, {u"群众"_s, u""_s, u"7"_s}}));
+    const GridDescription shown = chartGridExport(grid, true);
+    ASSERT_EQ(shown.columns.size(), 4);
+    EXPECT_EQ(shown.rows.at(0).at(3), u"8.25"_s);
 }
 
 class ChartGridTest : public ::testing::TestWithParam<DbEngine>

@@ -93,6 +93,41 @@ TEST_P(ReportTest, ReportHoldsTheEventAndOnePagePerEvaluatee)
     EXPECT_EQ(rowsOfEvent(event.db(), u"tb_CPS1"_s, event.eventId()), 9);
 }
 
+TEST_P(ReportTest, ReportPrintsEachOverallScoreInTheSummaryAndOnThePersonsPage)
+{
+    event.setCps(1, 5, {{u"f0"_s, 8.35}});
+    event.setCps(1, 0, {{u"f0"_s, 8.12}});
+    event.setCps(1, 1, {{u"f0"_s, 9}});
+    event.setCps(1, 2, {{u"f0"_s, 0}});
+    const QString path = dir.filePath(u"总分.pdf"_s);
+    NullProgress progress;
+    const ReportResult result = writeEvaluationReport(event.db(), event.eventId(), path, progress);
+    ASSERT_TRUE(result.outcome.ok) << result.outcome.message.toStdString();
+    const int pages = pdfPageCount(path);
+    ASSERT_GT(pages, 3);
+
+    const QString first = pageText(path, pages - 2);
+    EXPECT_TRUE(first.contains(u"总分：全部填表人合计(加权) 8.35；全部填表人合计 8.12；领导 9；群众 0"_s))
+        << first.toStdString();
+    EXPECT_TRUE(pageText(path, pages).contains(u"总分：全部填表人合计(加权) 8.1；全部填表人合计 8.1"_s));
+
+    // The score summaries carry the column "总分" with each evaluatee's overall score.
+    QString summaries;
+    for (int page = 1; page < pages - 3; ++page)
+        summaries += pageText(path, page);
+    EXPECT_TRUE(summaries.contains(u"总分"_s));
+    EXPECT_TRUE(summaries.contains(u"8.35"_s));
+    EXPECT_TRUE(summaries.contains(u"8.12"_s));
+}
+
+TEST(ReportName, TheProposedNameSaysEachWordOnce)
+{
+    EXPECT_EQ(proposedReportName(u"2010年度民主测评"_s), u"2010年度民主测评报告.pdf"_s);
+    EXPECT_EQ(proposedReportName(u"2010年度干部考核"_s), u"2010年度干部考核测评报告.pdf"_s);
+    EXPECT_EQ(proposedReportName(u" 班子测评 "_s), u"班子测评报告.pdf"_s);
+    EXPECT_EQ(proposedReportName(QString()), u"测评报告.pdf"_s);
+}
+
 TEST_P(ReportTest, LongTablesBreakAcrossPagesWithTheirHeader)
 {
     ResultEvent many(GetParam(), numberedNames(60, u"干部"_s));

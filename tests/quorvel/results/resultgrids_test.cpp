@@ -87,12 +87,40 @@ TEST_P(ResultGridsTest, VoteSummaryReadsTheRowsOfTheChosenRaterKind)
     EXPECT_EQ(leaders.cell(0, 4), u"4"_s);
 }
 
-TEST_P(ResultGridsTest, ScoreSummaryShowsScoresWithZerosEmpty)
+TEST_P(ResultGridsTest, ScoreSummaryShowsScoresAndTheOverallScoreWithZerosEmpty)
 {
     const ResultGrid grid = buildScoreSummary(event.db(), event.context(), 0);
-    EXPECT_EQ(captions(grid), (QStringList{u"序号"_s, u"姓名"_s, u"德"_s, u"能"_s, u"勤"_s}));
-    EXPECT_EQ(grid.grid.rows.at(0), (QStringList{u"1"_s, u"甲"_s, u"9.43"_s, u""_s, u"6"_s}));
-    EXPECT_EQ(grid.grid.rows.at(1), (QStringList{u"2"_s, u"乙"_s, u""_s, u"8"_s, u""_s}));
+    EXPECT_EQ(captions(grid), (QStringList{u"序号"_s, u"姓名"_s, u"德"_s, u"能"_s, u"勤"_s, u"总分"_s}));
+    EXPECT_EQ(grid.grid.rows.at(0), (QStringList{u"1"_s, u"甲"_s, u"9.43"_s, u""_s, u"6"_s, u"5.14"_s}));
+    EXPECT_EQ(grid.grid.rows.at(1), (QStringList{u"2"_s, u"乙"_s, u""_s, u"8"_s, u""_s, u""_s}));
+    // The weighted rows give their own overall score.
+    event.setCps(1, 5, {{u"f0"_s, 9.26}});
+    EXPECT_EQ(buildScoreSummary(event.db(), event.context(), 5).cell(0, 5), u"9.26"_s);
+}
+
+TEST_P(ResultGridsTest, PersonListHoldsTheEvaluateesInListOrder)
+{
+    const QList<EvaluateeChoice> persons = evaluateeChoices(event.db(), event.eventId());
+    ASSERT_EQ(persons.size(), 3);
+    EXPECT_EQ(persons.at(0).name, u"甲"_s);
+    EXPECT_EQ(persons.at(2).name, u"丙"_s);
+    EXPECT_EQ(persons.at(1).dxid, event.dxidOf(2));
+    EXPECT_TRUE(evaluateeChoices(event.db(), event.eventId() + 1).isEmpty());
+}
+
+TEST_P(ResultGridsTest, OverallScoresOfOnePersonUnderEachRaterKind)
+{
+    event.setCps(1, 5, {{u"f0"_s, 9.26}});
+    event.setCps(1, 1, {{u"f0"_s, 10}});
+    const QList<OverallScore> scores = overallScores(event.db(), event.context(), 1);
+    ASSERT_EQ(scores.size(), 4);
+    const QStringList kinds{u"全部填表人合计(加权)"_s, u"全部填表人合计"_s, u"领导"_s, u"群众"_s};
+    const QList<double> values{9.26, 5.14, 10, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(scores.at(i).kind, kinds.at(i));
+        EXPECT_DOUBLE_EQ(scores.at(i).score, values.at(i));
+    }
+    EXPECT_TRUE(overallScores(event.db(), event.context(), 99).isEmpty());
 }
 
 TEST_P(ResultGridsTest, SingleIndicatorOfAThreeGradeFormLeavesOutTheFourthGrade)
@@ -185,12 +213,17 @@ TEST_P(ResultGridsTest, ExportedSpreadsheetReadsBackAsTheGrid)
 
 INSTANTIATE_TEST_SUITE_P(Engines, ResultGridsTest, ::testing::ValuesIn(availableEngines()), engineName);
 
-TEST(RaterChoice, ItemsMapToRowKinds)
+TEST(RaterChoice, ItemsListOnlyTheCategoriesInUseAndMapToRowKinds)
 {
     CpEvent event;
-    event.tbrlb = {u"领导"_s, u"群众"_s, QString(), QString()};
-    EXPECT_EQ(RaterChoice::items(event), (QStringList{u"全部填表人合计(加权)"_s, u"全部填表人合计"_s, u"领导"_s,
-                                                      u"群众"_s, u"类型3"_s, u"类型4"_s}));
+    event.tbrlb = {u"领导"_s, u"群众"_s, u"其他"_s, QString()};
+    event.tbrlbs = 2;
+    EXPECT_EQ(RaterChoice::items(event),
+              (QStringList{u"全部填表人合计(加权)"_s, u"全部填表人合计"_s, u"领导"_s, u"群众"_s}));
+    event.tbrlbs = 4; // an unnamed category in use keeps its number as its name
+    EXPECT_EQ(RaterChoice::items(event).mid(2), (QStringList{u"领导"_s, u"群众"_s, u"其他"_s, u"类型4"_s}));
+    event.tbrlbs = 0;
+    EXPECT_EQ(RaterChoice::items(event).size(), 2);
     const QList<int> tbrs{5, 0, 1, 2, 3, 4};
     for (int index = 0; index < 6; ++index) {
         EXPECT_EQ(RaterChoice::tbrOf(index), tbrs.at(index));

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,39 @@ TEST_F(ResultWindowsTest, SummaryPagesShowTheBandedGridOfTheChosenRaterKind)
     scores.refresh();
     EXPECT_EQ(scores.chosenTbr(), 0); // opens on "全部填表人合计"
     EXPECT_EQ(scores.gridView()->model()->index(1, 2).data().toString(), u"9.1"_s);
+    // The overall score is the last column: 8.4 − 2 × 0.1 for the second evaluatee.
+    EXPECT_EQ(scores.gridView()->model()->headerData(5, Qt::Horizontal).toString(), u"总分"_s);
+    EXPECT_EQ(scores.gridView()->model()->index(1, 5).data().toString(), u"8.2"_s);
     screenshot(scores, u"results-scores.png"_s);
+}
+
+TEST_F(ResultWindowsTest, RaterChooserListsTheCategoriesInUseOnly)
+{
+    SummaryPage votes(event.db(), event.eventId(), SummaryPage::Kind::Votes);
+    votes.refresh();
+    QStringList items;
+    for (int i = 0; i < votes.raterChooser()->count(); ++i)
+        items << votes.raterChooser()->itemText(i);
+    EXPECT_EQ(items, (QStringList{u"全部填表人合计(加权)"_s, u"全部填表人合计"_s, u"领导"_s, u"群众"_s}));
+
+    // A category dropped from the event leaves the chooser; the choice falls back within the list.
+    votes.raterChooser()->setCurrentIndex(3);
+    event.db().execute(u"update tb_cp set tbrlbs=1 where id=?"_s, {event.eventId()});
+    votes.refresh();
+    EXPECT_EQ(votes.raterChooser()->count(), 3);
+    EXPECT_EQ(votes.chosenTbr(), 1);
+}
+
+TEST_F(ResultWindowsTest, FiveDigitCountsAreNotCut)
+{
+    event.setCps(1, 5, {{u"I1_1"_s, 12345}, {u"I1_2"_s, 67890}});
+    SummaryPage votes(event.db(), event.eventId(), SummaryPage::Kind::Votes);
+    votes.refresh();
+    ResultGridView *view = votes.gridView();
+    ASSERT_EQ(view->model()->index(0, 4).data().toString(), u"12345"_s);
+    for (const int column : {4, 5})
+        EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(u"12345"_s) + 12) << column;
+    screenshot(votes, u"results-votes-five-digits.png"_s);
 }
 
 TEST_F(ResultWindowsTest, IndicatorAndPersonPagesShowTheChosenItem)
@@ -152,9 +185,22 @@ TEST_F(ResultWindowsTest, ChartPageComparesAtMostEightAndSavesPictures)
     EXPECT_TRUE(ChartSwitches::load(event.db()).tiltLabels);
     screenshot(page, u"chart-bars.png"_s);
 
+    event.setCps(1, 0, {{u"f0"_s, 100.25}}); // a number wider than the evaluatee's name
     page.chooseKind(ChartKind::AllPersons);
     EXPECT_EQ(page.chart()->title(), u"干部测评综合得分图"_s);
     EXPECT_EQ(page.chartGrid()->columnCount(), 2 + 9);
+    // The overall column of the indicator grid (column 5) was hidden; here column 5 is an evaluatee.
+    for (int column = 0; column < page.chartGrid()->columnCount(); ++column)
+        EXPECT_FALSE(page.chartGrid()->isColumnHidden(column)) << column;
+    ASSERT_EQ(page.chartGrid()->item(3, 2)->text(), u"100.25"_s);
+    for (int column = 2; column < page.chartGrid()->columnCount(); ++column) {
+        const QString widest = page.chartGrid()->item(3, column)->text();
+        EXPECT_GE(page.chartGrid()->columnWidth(column), page.fontMetrics().horizontalAdvance(widest) + 12) << column;
+    }
+    // Bars measure from zero.
+    auto *valueAxis = qobject_cast<QValueAxis *>(page.chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(valueAxis, nullptr);
+    EXPECT_DOUBLE_EQ(valueAxis->min(), 0);
     screenshot(page, u"chart-all.png"_s);
 
     page.action(u"曲线图"_s)->trigger();

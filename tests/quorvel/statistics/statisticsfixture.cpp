@@ -12,16 +12,17 @@ namespace quorvel::test {
 int addPlannedForm(Database &db, const QString &name, const FormPlan &plan)
 {
     const int formId = addForm(db, name, 1, plan.sheetSize, plan.categories, plan.categoryWeights);
-    db.execute(QStringLiteral("update tb_cpb set optNum1=?, optNum2=?, iNum=? where id=?"),
-               {plan.optNum1, plan.optNum2, int(plan.indicators.size()), formId});
+    db.execute(QStringLiteral("update tb_cpb set optNum1=?, optNum2=?, iNum=?, btype=? where id=?"),
+               {plan.optNum1, plan.optNum2, int(plan.indicators.size()), plan.btype, formId});
     int ord = 0;
     for (const IndicatorPlan &indicator : plan.indicators) {
         ++ord;
         db.insert(QStringLiteral("tb_cpbi"),
                   {QStringLiteral("bid"), QStringLiteral("ord"), QStringLiteral("cpi"), QStringLiteral("qz"),
-                   QStringLiteral("ifz1"), QStringLiteral("ifz2"), QStringLiteral("ifz3"), QStringLiteral("ifz4")},
+                   QStringLiteral("ifz1"), QStringLiteral("ifz2"), QStringLiteral("ifz3"), QStringLiteral("ifz4"),
+                   QStringLiteral("itemnum")},
                   {formId, ord, QStringLiteral("指标%1").arg(ord), indicator.qz, indicator.ifz[0], indicator.ifz[1],
-                   indicator.ifz[2], indicator.ifz[3]},
+                   indicator.ifz[2], indicator.ifz[3], indicator.itemnum},
                   QStringLiteral("id"));
     }
     return formId;

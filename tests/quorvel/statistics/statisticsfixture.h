@@ -15,6 +15,7 @@ struct IndicatorPlan
 {
     double qz = 1;
     std::array<int, 4> ifz{10, 8, 6, 4};
+    int itemnum = 4; // grades the ballot offers
 };
 
 /// A form with indicators, for the statistics tests.
@@ -26,6 +27,7 @@ struct FormPlan
     std::vector<IndicatorPlan> indicators{IndicatorPlan{}};
     int optNum1 = 4;
     int optNum2 = 4;
+    int btype = 4;
 };
 
 /// A ballot as it is stored: rater category (null for none) and mark string.

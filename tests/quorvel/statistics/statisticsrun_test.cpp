@@ -1,6 +1,7 @@
 #include "database/dberror.h"
 #include "statistics/snapshotread.h"
 #include "statistics/statisticsrun.h"
+#include "evaluation/weightscorrection.h"
 #include "statisticsfixture.h"
 #include "core/progress.h"
 
@@ -48,8 +49,57 @@ FormPlan sheetsOfTwo()
     return plan;
 }
 
+// Scores 10, 6, 3, 0 for A … D and two rater categories of the given weights.
+FormPlan zeroPointGrades(double weight1, double weight2, int indicators = 1)
+{
+    FormPlan plan;
+    plan.categoryWeights = {weight1, weight2};
+    plan.indicators.assign(size_t(indicators), IndicatorPlan{1, {10, 6, 3, 0}});
+    return plan;
+}
+
+// One indicator offering `itemnum` grades on a sheet of layout kind `btype`.
+FormPlan offering(int itemnum, int btype)
+{
+    FormPlan plan;
+    plan.indicators = {IndicatorPlan{1, {10, 8, 6, 4}, itemnum}};
+    plan.btype = btype;
+    return plan;
+}
+
 // Grade scores 10, 8, 6, 4; rater categories "领导" (weight 3) and "群众" (weight 2).
 const std::vector<RunCase> runCases = {
+    {"category_weights_0_6_and_0_4_are_proportions",
+     zeroPointGrades(0.6, 0.4),
+     1,
+     {{{1, u"A"_s}, {1, u"A"_s}, {2, u"B"_s}, {2, u"B"_s}}},
+     {{1, 1, "f1", 10}, {1, 2, "f1", 6}, {1, 5, "f1", 8.4}, {1, 0, "f1", 8}, {1, 5, "f0", 8.4}}},
+    {"category_whose_marks_score_0_takes_part_one_that_marked_nothing_does_not",
+     zeroPointGrades(1, 1, 2),
+     1,
+     {{{1, u"AA"_s}, {2, u"DD"_s}, {2, u"*D"_s}}},
+     // indicator 1: (10 + 0) / 2; indicator 2 likewise; category 2's unmarked ballot counts nowhere
+     {{1, 2, "f1", 0}, {1, 5, "f1", 5}, {1, 5, "f2", 5}, {1, 2, "I1_0", 1}, {1, 5, "f0", 5}}},
+    {"category_that_left_an_indicator_unmarked_drops_out_of_it",
+     zeroPointGrades(1, 1, 2),
+     1,
+     {{{1, u"AA"_s}, {2, u"*D"_s}}},
+     {{1, 5, "f1", 10}, {1, 5, "f2", 5}}},
+    {"grades_beyond_the_indicators_options_count_as_unmarked",
+     offering(2, 4),
+     1,
+     {{{none, u"A"_s}, {none, u"B"_s}, {none, u"C"_s}, {none, u"D"_s}}},
+     {{1, 0, "I1_1", 1}, {1, 0, "I1_2", 1}, {1, 0, "I1_3", 0}, {1, 0, "I1_4", 0}, {1, 0, "I1_0", 2}, {1, 0, "f1", 9}}},
+    {"indicator_without_a_recorded_option_count_counts_all_four_grades",
+     offering(0, 4),
+     1,
+     {{{none, u"A"_s}, {none, u"D"_s}}},
+     {{1, 0, "I1_4", 1}, {1, 0, "I1_0", 0}, {1, 0, "f1", 7}}},
+    {"satisfaction_sheet_counts_all_four_grades",
+     offering(2, 3),
+     1,
+     {{{none, u"A"_s}, {none, u"C"_s}, {none, u"D"_s}}},
+     {{1, 0, "I1_3", 1}, {1, 0, "I1_4", 1}, {1, 0, "I1_0", 0}, {1, 0, "f1", 6.67}}},
     {"AAB_and_unmarked_give_9_33",
      twoIndicators(),
      1,
@@ -218,6 +268,31 @@ TEST_P(StatisticsRunTest, MarksPastTheCountingTablesAreCutWithANote)
     EXPECT_EQ(value(eventId, 6, 0, "I12_2"), 1);
     EXPECT_EQ(value(eventId, 6, 0, "I13_2"), 0);
     EXPECT_EQ(value(eventId, 6, 0, "f13"), 0);
+}
+
+TEST_P(StatisticsRunTest, ASheetWithMoreEvaluateesThanBallotPlacesIsRefusedByName)
+{
+    FormPlan plan;
+    plan.sheetSize = 6;
+    const int eventId = eventOn(plan, 3);
+    addBallots(db, eventId, 0, {{1, u"A"_s}});
+    // The form became a one-team layout after the list was made.
+    db.execute(QStringLiteral("update tb_cpb set btype=2 where id=(select cpbId from tb_cp where id=?)"), {eventId});
+    const StatisticsRunResult result = runStatistics(db, eventId, progress);
+    EXPECT_FALSE(result.outcome.ok);
+    EXPECT_TRUE(result.outcome.message.startsWith(u"第1页的测评对象多于选票位置（3个测评对象，选票只有1个位置）"_s))
+        << result.outcome.message.toStdString();
+    EXPECT_EQ(value(eventId, 1, 0, "ActiveP"), 0);
+}
+
+TEST_P(StatisticsRunTest, ARunClearsTheWeightsCorrectionNotice)
+{
+    const int eventId = eventOn(FormPlan{}, 1);
+    db.execute(QStringLiteral("insert into tb_conf (GID, ItemID, ItemV) values (?, ?, '1')"),
+               {WeightsCorrection::group(), QString::number(eventId)});
+    EXPECT_EQ(weightsCorrectionNotice(db, eventId), u"权重已按测评表更正，请重新统计。"_s);
+    run(eventId);
+    EXPECT_TRUE(weightsCorrectionNotice(db, eventId).isEmpty());
 }
 
 TEST_P(StatisticsRunTest, AFailureLeavesThePreviousResults)

@@ -86,19 +86,21 @@ TEST_F(PictureCommandTest, AnalyseReportsTheFailingStage)
     {
         std::filesystem::path path;
         const char *stage;
+        const char *message;
     };
     const GreyImage blank(400, 300, 230);
     const Case cases[] = {
-        {save(blank, "blank.bmp"), "straighten"},
-        {m_dir / "missing.bmp", "load"},
-        {save(blank, "noextension.bmp").replace_extension(), "load"},
+        {save(blank, "blank.bmp"), "straighten", "图片上找不到表格：没有足够长的表格线（空白页，或对比度太低）"},
+        {m_dir / "missing.bmp", "load", "无法读取图片"},
+        {save(blank, "noextension.bmp").replace_extension(), "load", "无法读取图片"},
     };
     std::filesystem::copy_file(m_dir / "blank.bmp", m_dir / "noextension");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.string());
         const CliRun run = runCli({QStringLiteral("analyse"), qs(c.path)});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, std::string("{\"ok\": false, \"stage\": \"") + c.stage + "\"}\n");
+        EXPECT_EQ(run.out,
+                  std::string("{\"ok\": false, \"stage\": \"") + c.stage + "\", \"message\": \"" + c.message + "\"}\n");
     }
 }
 
@@ -176,6 +178,7 @@ TEST_F(PictureCommandTest, NewRefusesSidesOfDifferentShape)
     const CliRun blank = runCli({QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("x"),
                                  QStringLiteral("--side-a"), qs(save(GreyImage(300, 300, 230), "blank.bmp")), qs(out)});
     EXPECT_EQ(blank.status, 1);
-    EXPECT_EQ(blank.out, "{\"ok\": false, \"side\": \"A\", \"stage\": \"straighten\"}\n");
+    EXPECT_EQ(blank.out, "{\"ok\": false, \"side\": \"A\", \"stage\": \"straighten\", \"message\": "
+                         "\"图片上找不到表格：没有足够长的表格线（空白页，或对比度太低）\"}\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 }

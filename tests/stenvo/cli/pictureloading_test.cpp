@@ -89,7 +89,7 @@ TEST_F(PictureLoadingTest, SheetsUpToA3At600DpiLoadAndLargerOnesAreRefusedWithTh
 
         const CliRun run = runCli({QStringLiteral("analyse"), huge});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "{\"ok\": false, \"stage\": \"load\"}\n");
+        EXPECT_EQ(run.out, "{\"ok\": false, \"stage\": \"load\", \"message\": \"" + refused.message + "\"}\n");
         EXPECT_EQ(run.err, refused.message + "\n");
     }
 }

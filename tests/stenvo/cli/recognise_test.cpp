@@ -1,5 +1,5 @@
 #include "../uniquetemppath.h"
-#include "answersheets.h"
+#include "realisticsheets.h"
 #include "clirun.h"
 
 #include <QFile>
@@ -116,11 +116,89 @@ TEST_F(RecogniseTest, LinesInTheOrderOfThePicturesWithAReviewAndCrops)
     EXPECT_LT(faint[u"confidence"].toDouble(), 0.5);
     for (const char16_t *key : {u"inkRatio", u"blankInkRatio"})
         EXPECT_TRUE(faint[QStringView(key)].isDouble());
+    EXPECT_EQ(faint[u"crop"].toString(), QStringLiteral("sheet2-o3-i1-a2.png")) << "side letter, then point";
     const QImage crop(path(QStringLiteral("crops/") + faint[u"crop"].toString()));
     EXPECT_FALSE(crop.isNull()) << "the crop named in the review exists";
+    for (int n = 0; n < 3; ++n) {
+        const QJsonObject sheet = sheets[n].toObject();
+        EXPECT_GT(sheet[u"layoutSimilarity"].toDouble(), 0.6) << n;
+        EXPECT_EQ(sheet[u"outlinesFound"].toDouble(), 1.0) << n;
+        EXPECT_EQ(sheet[u"itemsWithSeveralMarks"].toInt(), n == 1 ? 1 : 0) << n;
+    }
     const QJsonObject missing = sheets[3].toObject();
     EXPECT_FALSE(missing[u"ok"].toBool());
     EXPECT_EQ(missing[u"reason"].toString(), QStringLiteral("load"));
+}
+
+// A ballot reads one character per recognition item: several marks in an item of an output
+// item that allows them give "*", so that every later mark keeps its position.
+TEST_F(RecogniseTest, BallotsKeepOneCharacterPerItem)
+{
+    const Design d;
+    TemplateContent content = makeTemplate(d, 200, false, 0); // several marks allowed
+    const QString tpl = saveTemplate(content);
+    Scan s;
+    s.dpi = 200;
+    s.degrees = 0.6;
+    const Marks marks = {{{0, 0}, Mark::Pen},    {{0, 3}, Mark::Pen},    {{1, 2}, Mark::Tick},
+                         {{2, 1}, Mark::Pencil}, {{2, 2}, Mark::Pencil}, {{4, 3}, Mark::Pen}};
+    const QString sheet = saveJpeg(drawSheet(d, marks, s), QStringLiteral("ballot.jpg"));
+    std::string rest;
+    for (int q = 5; q < d.questions(); ++q)
+        rest += "$#";
+
+    const CliRun plain = runCli({QStringLiteral("recognise"), tpl, sheet});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, "AD$C$BC$#$D" + rest + "\n") << "questionnaires keep every marked value";
+    const CliRun ballot = runCli({QStringLiteral("recognise"), QStringLiteral("--ballots"), tpl, sheet,
+                                  QStringLiteral("--review"), path(QStringLiteral("review.json"))});
+    ASSERT_EQ(ballot.status, 0) << ballot.err;
+    EXPECT_EQ(ballot.out, "*$C$*$#$D" + rest + "\n");
+    std::string positions = ballot.out.substr(0, ballot.out.size() - 1);
+    std::erase(positions, '$');
+    EXPECT_EQ(positions.size(), std::size_t(d.questions())) << "one position per recognition item";
+    EXPECT_EQ(positions[4], 'D') << "the fifth position stays the fifth question's";
+    const QJsonObject review =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readText(path(QStringLiteral("review.json")))))
+            .object()[u"sheets"]
+            .toArray()[0]
+            .toObject();
+    EXPECT_EQ(review[u"itemsWithSeveralMarks"].toInt(), 2);
+
+    // A value of more than one character cannot stand in one ballot position.
+    content.outputItems[3].recItems[0].sideA[1].value = u"BB";
+    const QString wide = saveTemplate(content);
+    const CliRun refused = runCli({QStringLiteral("recognise"), QStringLiteral("--ballots"), wide, sheet});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_NE(refused.err.find("“BB”"), std::string::npos) << refused.err;
+}
+
+// A phone photograph of a filled sheet, 12 megapixels as JPEG, is read like a scan; the
+// review says it was read as a photograph and where the frame's corners are.
+TEST_F(RecogniseTest, PhotographsAreRead)
+{
+    const Design d;
+    const QString tpl = saveTemplate(makeTemplate(d, 200));
+    const Answers answers = {{{0, 2}, Ink::PenTick}, {{1, 0}, Ink::PencilFill}, {{5, 3}, Ink::PenCross}};
+    PhotoLike p;
+    p.jpegQuality = 0;
+    const GreyImage photo = photographLike(drawFilledPage(d, answers, 300, 2, false), p, 2);
+    const QString picture = saveJpeg(photo, QStringLiteral("photo.jpg"));
+    const CliRun run = runCli(
+        {QStringLiteral("recognise"), tpl, picture, QStringLiteral("--review"), path(QStringLiteral("review.json"))});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string rest;
+    for (int q = 6; q < d.questions(); ++q)
+        rest += "$#";
+    EXPECT_EQ(run.out, "C$A$#$#$#$D" + rest + "\n");
+    const QJsonObject sheet =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readText(path(QStringLiteral("review.json")))))
+            .object()[u"sheets"]
+            .toArray()[0]
+            .toObject();
+    EXPECT_TRUE(sheet[u"photograph"].toBool());
+    EXPECT_EQ(sheet[u"corners"].toArray().size(), 4);
 }
 
 TEST_F(RecogniseTest, TwoSidedPairsAndUsageErrors)

@@ -254,3 +254,33 @@ TEST(Straightening, BlankOrTinyPicturesFail)
     drawFrame(tiny, 100, 140, 100, 300, 2); // 41 rows: below the 50-row minimum
     EXPECT_FALSE(measureSkew(tiny));
 }
+
+// Flat grey print on pure white leaves nothing between ink and paper: the threshold keeps the
+// grey, with or without black beside it. Pure black on pure white splits as before.
+TEST(TileBinarizer, GreyPrintOnPureWhiteStaysInk)
+{
+    int twoLevels[256] = {};
+    twoLevels[70] = 300;
+    twoLevels[255] = 9700;
+    EXPECT_EQ(tileThreshold(twoLevels, 70, 255), 162) << "(70 + 255) / 2, kept";
+
+    int threeLevels[256] = {};
+    threeLevels[0] = 100;
+    threeLevels[70] = 300;
+    threeLevels[255] = 9600;
+    // 127 -> ((0*100 + 70*300) / 400 = 52 + 255) / 2 = 153 -> stays.
+    EXPECT_EQ(tileThreshold(threeLevels, 0, 255), 153);
+
+    int blackOnWhite[256] = {};
+    blackOnWhite[0] = 500;
+    blackOnWhite[255] = 9500;
+    const int t = tileThreshold(blackOnWhite, 0, 255);
+    EXPECT_GE(t, 0);
+    EXPECT_LT(t, 255);
+
+    GreyImage image(100, 100, 255);
+    fillRect(image, 10, 10, 60, 11, 70);
+    binarizeTiles(image);
+    EXPECT_EQ(image.at(30, 10), 0) << "the grey line is ink";
+    EXPECT_EQ(image.at(30, 50), 255);
+}

@@ -250,12 +250,19 @@ struct TemplateSideData
     std::vector<std::vector<RecPoint>> questionPoints; // [question][option]
 };
 
+inline TemplateSideData makeTemplateSideFrom(const GreyImage &blank, const Design &d);
+
 inline TemplateSideData makeTemplateSide(const Design &d, double dpi, bool sideB)
 {
     Scan s;
     s.dpi = dpi;
     s.noise = 4;
-    const GreyImage blank = drawSheet(d, {}, s, sideB);
+    return makeTemplateSideFrom(drawSheet(d, {}, s, sideB), d);
+}
+
+// A template side made from a picture of the blank sheet.
+inline TemplateSideData makeTemplateSideFrom(const GreyImage &blank, const Design &d)
+{
     TemplateSideData data;
     data.pcx = encodeSide(prepareSide(blank).image);
     const ReloadedSide reloaded = reloadSide(data.pcx);
@@ -290,11 +297,12 @@ inline TemplateSideData makeTemplateSide(const Design &d, double dpi, bool sideB
 // A template with one output item per question (one recognition item of its options),
 // written and read back through the TPL file code. Side B, when asked for, carries
 // questions of its own after those of side A.
-inline TemplateContent makeTemplate(const Design &d, double dpi, bool twoSided = false, int multiMode = 1)
+inline TemplateContent makeTemplate(const Design &d, double dpi, bool twoSided = false, int multiMode = 1,
+                                    const GreyImage *blankA = nullptr)
 {
     TemplateContent content;
     content.name = u"测试答题卡";
-    const TemplateSideData a = makeTemplateSide(d, dpi, false);
+    const TemplateSideData a = blankA ? makeTemplateSideFrom(*blankA, d) : makeTemplateSide(d, dpi, false);
     content.imageA = a.pcx;
     auto addQuestions = [&](const TemplateSideData &side, Side which) {
         for (int q = 0; q < int(side.questionPoints.size()); ++q) {

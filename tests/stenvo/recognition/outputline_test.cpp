@@ -56,3 +56,31 @@ TEST(OutputLine, ItemsWithoutPointsOrMarksAreBlank)
     EXPECT_EQ(composeLine({output({}), output({item({u"A"})})}, {}), u"#$#");
     EXPECT_EQ(composeLine({}, {}), u"");
 }
+
+// Ballot positions: one character per recognition item whatever the output item's mode; a
+// bar-code item keeps its positions as "#", an output item without items has none.
+TEST(OutputLine, BallotLinesGiveOneCharacterPerItem)
+{
+    const std::vector<COutPutItem> outputs = {
+        output({item({u"A", u"B", u"C", u"D"}), item({u"A", u"B", u"C", u"D"})}, 0), // several allowed
+        output({item({u"A", u"B", u"C", u"D"})}, 1),
+        output({item({u"X"}), item({u"Y"})}, 0, 1), // bar code
+        output({}),
+        output({item({u"A", u"B"}, Side::A), item({u"C", u"D"}, Side::B)}, 0),
+    };
+    const std::vector<std::vector<ItemMarks>> marks = {
+        {{{true, false, false, true}, {}}, {{false, false, true, false}, {}}},
+        {{{false, false, false, false}, {}}},
+        {{{true}, {}}, {{true}, {}}},
+        {},
+        {{{false, true}, {}}, {{}, {true, true}}},
+    };
+    EXPECT_EQ(composeLine(outputs, marks), u"ADC$#$#$#$BCD");
+    EXPECT_EQ(composeBallotLine(outputs, marks), u"*C$#$##$$B*");
+    EXPECT_EQ(itemsWithSeveralMarks(marks), 2);
+    EXPECT_EQ(ballotValueProblem(outputs), u"");
+    std::vector<COutPutItem> wide = outputs;
+    wide[4].recItems[1].sideB[0].value = u"CC";
+    wide[4].name = u"第五题";
+    EXPECT_EQ(ballotValueProblem(wide), u"第五题，第2个识别项，代表值“CC”");
+}

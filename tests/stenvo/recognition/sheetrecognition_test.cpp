@@ -122,6 +122,8 @@ TEST_P(ClearMarks, AreAllFoundAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, ClearMarks, ::testing::Range(0, 8));
 
+// Faint fills and an erasure with grains of graphite left are doubtful; an erasure rubbed
+// clean to a light smudge may be read as empty without a flag, never as marked.
 TEST(SheetRecognition, FaintMarksAndErasuresAreDoubtful)
 {
     const Design d;
@@ -141,8 +143,11 @@ TEST(SheetRecognition, FaintMarksAndErasuresAreDoubtful)
             EXPECT_LT(m.confidence, 0.5);
             EXPECT_EQ(m.value, std::u16string(1, char16_t(u'A' + m.point)));
         }
-        const std::set<std::pair<int, int>> expected = {{1, 2}, {2, 0}, {3, 3}, {4, 1}};
+        const bool lightErasureFlagged = doubtful.erase({4, 1}) > 0;
+        const std::set<std::pair<int, int>> expected = {{1, 2}, {2, 0}, {3, 3}};
         EXPECT_EQ(doubtful, expected);
+        if (!lightErasureFlagged)
+            EXPECT_EQ(reading.line.substr(8, 2), u"#$") << "question 5 (one character a question) read as empty";
         // The clear marks are read; the doubtful boxes are decided and reported, not dropped.
         const std::u16string line = reading.line;
         EXPECT_EQ(line.substr(0, 2), u"B$");

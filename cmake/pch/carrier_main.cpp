@@ -1,0 +1,5 @@
+// Carries the precompiled header shared by the test programs; it is never run.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,1 @@
+// Carries the shared precompiled header of its kind; it holds no code.

@@ -1,0 +1,8 @@
+// The window headers and GoogleTest, compiled once for the test programs.
+#pragma once
+
+#include "widgets.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,61 @@
+#include "sheetstraightening.h"
+
+#include "imaging/framedetector.h"
+#include "imaging/rotation.h"
+#include "imaging/straightener.h"
+
+#include <cmath>
+
+namespace stenvo {
+
+namespace {
+
+// Top and bottom edges of a straight table scanned at an angle stay parallel to within a
+// few hundredths of a degree; the Hough cells are 0.05 degrees.
+constexpr double kEdgeAgreement = 0.6;
+
+bool trustworthy(const SkewMeasurement &m, int width)
+{
+    return m.ok && std::abs(m.topDegrees - m.bottomDegrees) <= kEdgeAgreement && m.sampledColumns * 8 * 3 >= width;
+}
+
+} // namespace
+
+StraightenedSheet straightenSheet(GreyImage grey)
+{
+    StraightenedSheet sheet;
+    PreparedSide &side = sheet.side;
+    if (grey.isNull())
+        return sheet;
+    SkewMeasurement skew = measureSkewInDetail(grey);
+    if (!skew.ok) {
+        side.failedStage = SideStage::Straighten;
+        return sheet;
+    }
+    if (!trustworthy(skew, grey.width)) {
+        const SkewMeasurement again = measureSkewOfWidestBand(grey);
+        if (!trustworthy(again, grey.width)) {
+            side.failedStage = SideStage::Straighten;
+            sheet.skewUncertain = true;
+            return sheet;
+        }
+        skew = again;
+    }
+    side.skewAngle = skew.degrees;
+    std::optional<GreyImage> turned = rotateImage(grey, -skew.degrees);
+    if (!turned) {
+        side.failedStage = SideStage::Rotate;
+        return sheet;
+    }
+    const FrameDetection detection = detectFrame(*turned);
+    if (!detection.ok) {
+        side.failedStage = SideStage::Frame;
+        return sheet;
+    }
+    side.ok = true;
+    side.frame = detection.frame;
+    side.image = std::move(*turned);
+    return sheet;
+}
+
+} // namespace stenvo
