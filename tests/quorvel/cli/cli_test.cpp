@@ -205,6 +205,6 @@ TEST(QuorvelCli, CommandsThatDrawNothingNeedNoGuiPlatform)
           QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")}}) {
         const CliResult result = run(arguments);
         EXPECT_EQ(result.status, 0) << arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
-        EXPECT_EQ(result.out, QStringLiteral("2.28")) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.out, QStringLiteral("2.29")) << arguments.join(u' ').toStdString();
     }
 }
