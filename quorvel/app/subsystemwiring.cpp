@@ -32,6 +32,7 @@
 #include "transfer/databaseinuse.h"
 #include "transfer/ui/transfercommands.h"
 #include "statistics/ui/statisticsitem.h"
+#include "changelog/ui/tverifyform.h"
 
 #include <QAction>
 #include <QDir>
@@ -157,6 +158,16 @@ void wireRecommendation(TMainForm &mainForm, TDataM &data)
         if (group == NavigationGroup::Recommendation)
             page->activate();
     });
+}
+
+// "操作记录" and "核对结果" of the event window.
+void wireChangeLog()
+{
+    TCpDetailForm::setItemHandler(QStringLiteral("操作记录"), [](TCpDetailForm &form) {
+        openChangeLog(&form, form.database(), ChangeLogFilter{.cpid = form.eventId()});
+    });
+    TCpDetailForm::setItemHandler(QStringLiteral("核对结果"),
+                                  [](TCpDetailForm &form) { openVerify(&form, form.database(), form.eventId()); });
 }
 
 // "得票/得分统计" of the event window.
@@ -308,6 +319,7 @@ void wireSubsystems(TMainForm &mainForm, TDataM &data, bool netEdition)
     wireEvaluation(mainForm, data);
     wireBallotInput();
     wireStatistics();
+    wireChangeLog();
     wireResults(mainForm, data);
     wireInspections(mainForm, data);
     wireQuestionnaires(mainForm, data);

@@ -69,7 +69,8 @@ Result importLines(Database &, BallotStore &store, const QStringList &lines, con
         result.outcome = Outcome::refused(u"文件中没有可读入的选票："_s + shownName);
         return result;
     }
-    result.firstOrd = store.append(ballots, options.replace, progress);
+    result.firstOrd =
+        store.append(ballots, options.replace, progress, shownName.isEmpty() ? u"识别结果"_s : shownName);
     result.stored = int(ballots.size());
     result.outcome = Outcome::success(storedMessage(result.stored, result.skipped));
     return result;

@@ -1,5 +1,6 @@
 #include "ballotstore.h"
 
+#include "changelog/changelog.h"
 #include "core/progress.h"
 #include "database/database.h"
 #include "database/dberror.h"
@@ -21,6 +22,11 @@ QString insertStatement(int rows)
     for (int i = 0; i < rows; ++i)
         sql += i == 0 ? u"(?,?,?,?,?)"_s : u",(?,?,?,?,?)"_s;
     return sql;
+}
+
+std::optional<LoggedBallot> logged(const std::optional<Ballot> &ballot)
+{
+    return ballot ? std::optional<LoggedBallot>(LoggedBallot{ballot->tbrlb, ballot->abcd}) : std::nullopt;
 }
 
 } // namespace
@@ -117,6 +123,7 @@ BallotStore::SaveResult BallotStore::save(int ord, qint64 loadedId, const QStrin
     } else {
         m_db.execute(insertStatement(1), {m_cpid, m_cpbyid, result.ord, category, marks});
     }
+    ChangeLog::ballotSaved(m_db, m_cpid, m_cpbyid, result.ord, logged(stored), LoggedBallot{category, marks});
     transaction.commit();
     result.written = true;
     return result;
@@ -149,7 +156,10 @@ void BallotStore::insertAt(int ord)
 {
     Transaction transaction(m_db);
     lockSheet();
-    m_db.execute(u"update tb_CPInput set ord=ord+1 where CPBYID=? and ord>=?"_s, {m_cpbyid, ord});
+    const int moved = m_db.execute(u"update tb_CPInput set ord=ord+1 where CPBYID=? and ord>=?"_s, {m_cpbyid, ord});
+    if (moved > 0)
+        ChangeLog::ballotsChanged(m_db, QString::fromUtf16(changekind::BallotsRenumbered), m_cpid, m_cpbyid, moved,
+                                  u"第%1张起后移一张"_s.arg(ord));
     transaction.commit();
 }
 
@@ -157,8 +167,14 @@ void BallotStore::deleteAt(int ord)
 {
     Transaction transaction(m_db);
     lockSheet();
+    const std::optional<Ballot> gone = load(ord);
     m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=? and ord=?"_s, {m_cpbyid, ord});
-    m_db.execute(u"update tb_CPInput set ord=ord-1 where CPBYID=? and ord>?"_s, {m_cpbyid, ord});
+    const int moved = m_db.execute(u"update tb_CPInput set ord=ord-1 where CPBYID=? and ord>?"_s, {m_cpbyid, ord});
+    if (gone)
+        ChangeLog::ballotSaved(m_db, m_cpid, m_cpbyid, ord, logged(gone), std::nullopt);
+    else if (moved > 0)
+        ChangeLog::ballotsChanged(m_db, QString::fromUtf16(changekind::BallotsRenumbered), m_cpid, m_cpbyid, moved,
+                                  u"第%1张后前移一张"_s.arg(ord));
     transaction.commit();
 }
 
@@ -166,10 +182,12 @@ void BallotStore::deleteAll(bool wholeEvent)
 {
     Transaction transaction(m_db);
     lockSheet();
-    if (wholeEvent)
-        m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPID=?"_s, {m_cpid});
-    else
-        m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=?"_s, {m_cpbyid});
+    const int deleted =
+        wholeEvent ? m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPID=?"_s, {m_cpid})
+                   : m_db.execute(m_db.dialect().sqlDelete() + u" from tb_CPInput where CPBYID=?"_s, {m_cpbyid});
+    if (deleted > 0)
+        ChangeLog::ballotsChanged(m_db, QString::fromUtf16(changekind::BallotsDeleted), m_cpid, m_cpbyid, deleted,
+                                  wholeEvent ? u"全部测评页"_s : u"本测评页"_s);
     transaction.commit();
 }
 
@@ -182,11 +200,15 @@ int BallotStore::renumber()
     while (q.next())
         rows.emplace_back(q.value(0).toLongLong(), q.value(1).toInt());
     int next = 0;
+    int changed = 0;
     for (const auto &[id, ord] : rows) {
         ++next;
         if (ord != next)
-            m_db.execute(u"update tb_CPInput set ord=? where id=?"_s, {next, id});
+            changed += m_db.execute(u"update tb_CPInput set ord=? where id=?"_s, {next, id});
     }
+    if (changed > 0)
+        ChangeLog::ballotsChanged(m_db, QString::fromUtf16(changekind::BallotsRenumbered), m_cpid, m_cpbyid, changed,
+                                  u"清理空白页并重新排序"_s);
     transaction.commit();
     return next;
 }
@@ -197,16 +219,23 @@ void BallotStore::copyToRange(int from, int to, const QString &marks, int catego
         return;
     Transaction transaction(m_db);
     lockSheet();
+    int changed = 0;
     for (int ord = from; ord <= to; ++ord) {
-        if (const auto stored = load(ord))
-            m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
-        else
-            m_db.execute(insertStatement(1), {m_cpid, m_cpbyid, ord, category, marks});
+        if (const auto stored = load(ord)) {
+            if (stored->abcd != marks || stored->tbrlb != category)
+                changed +=
+                    m_db.execute(u"update tb_CPInput set abcd=?,tbrlb=? where id=?"_s, {marks, category, stored->id});
+        } else {
+            changed += m_db.execute(insertStatement(1), {m_cpid, m_cpbyid, ord, category, marks});
+        }
     }
+    if (changed > 0)
+        ChangeLog::ballotsChanged(m_db, QString::fromUtf16(changekind::BallotsCopied), m_cpid, m_cpbyid, changed,
+                                  u"第%1至%2张：%3"_s.arg(from).arg(to).arg(ChangeLog::ballotText({category, marks})));
     transaction.commit();
 }
 
-int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Progress &progress)
+int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Progress &progress, const QString &source)
 {
     FinishProgress finish{progress};
     if (ballots.empty())
@@ -219,6 +248,9 @@ int BallotStore::append(const std::vector<NewBallot> &ballots, bool replace, Pro
     else
         first = maxOrd() + 1;
     insertRows(ballots, first, progress);
+    ChangeLog::ballotsChanged(
+        m_db, QString::fromUtf16(source.isEmpty() ? changekind::BallotsPasted : changekind::BallotsImported), m_cpid,
+        m_cpbyid, int(ballots.size()), replace ? source + u" 清空后导入"_s : source);
     transaction.commit();
     return first;
 }

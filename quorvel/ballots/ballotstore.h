@@ -101,7 +101,8 @@ public:
     /// Stores the ballots after the sheet's last one (or, with `replace`, after deleting all of
     /// them, from 1), in one transaction with multi-row inserts; returns the first number used
     /// (0 when the list is empty and nothing was changed). Throws DbError after rolling back.
-    int append(const std::vector<NewBallot> &ballots, bool replace, Progress &progress);
+    /// `source` names the file they come from in the change log (empty: pasted).
+    int append(const std::vector<NewBallot> &ballots, bool replace, Progress &progress, const QString &source = {});
 
     /// On closing the input window: every sheet of the event with stored ballots gets their
     /// count as `RevP`; sheets without any keep theirs.

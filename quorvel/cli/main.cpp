@@ -3,6 +3,7 @@
 #include "core/appversion.h"
 #include "core/credentialstore.h"
 #include "core/gbk.h"
+#include "database/changelog/changelogrecord.h"
 
 #include <QGuiApplication>
 
@@ -111,6 +112,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     CredentialStore::setMemoryOnly(true);
+    // Changes made here are logged as the operating-system user's, through this tool.
+    setChangeLogUser(operatingSystemUser() + QStringLiteral(" (quorvel-cli)"));
     if (const Outcome gbk = checkGbkEncoder(); !gbk) {
         printError(gbk.message);
         return 1;

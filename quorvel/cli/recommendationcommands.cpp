@@ -5,6 +5,7 @@
 
 #ifdef HAVE_QUORVEL_RECOMMENDATION
 
+#include "changelog/staleresults.h"
 #include "core/apppaths.h"
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
@@ -201,6 +202,8 @@ int runRecommendResultCommand(const CliContext &context)
     if (!s.db)
         return 1;
     return guarded([&] {
+        if (StaleResults::recommendation(*s.db, eventId))
+            printError(StaleResults::warning());
         const ResultTable table = buildResultTable(*s.db, eventId, style.toInt());
         if (json) {
             printOut(QString::fromUtf8(QJsonDocument(resultTableJson(table.grid)).toJson(QJsonDocument::Compact)));

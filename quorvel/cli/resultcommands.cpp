@@ -3,6 +3,7 @@
 
 #ifdef HAVE_QUORVEL_RESULTS
 
+#include "changelog/staleresults.h"
 #include "core/progress.h"
 #include "database/database.h"
 #include "database/dberror.h"
@@ -72,6 +73,8 @@ int runReport(const CliContext &context)
             printError(u"There is no evaluation event %1."_s.arg(eventId));
             return 1;
         }
+        if (StaleResults::evaluation(*db, eventId))
+            printError(StaleResults::warning());
         NullProgress progress;
         const ReportResult result = writeEvaluationReport(*db, eventId, positionals.first(), progress);
         if (!result.outcome) {
@@ -124,6 +127,8 @@ int runExportResults(const CliContext &context)
             printError(u"There is no evaluation event %1."_s.arg(eventId));
             return 1;
         }
+        if (StaleResults::evaluation(*db, eventId))
+            printError(StaleResults::warning());
         NullProgress progress;
         ResultGrid grid;
         if (kind == u"votes"_s) {

@@ -5,8 +5,8 @@
 namespace quorvel {
 
 /// The program and schema version.
-inline constexpr double kProgramVersion = 2.28;
-inline constexpr char kSchemaVersionText[] = "2.28";
+inline constexpr double kProgramVersion = 2.29;
+inline constexpr char kSchemaVersionText[] = "2.29";
 /// Build stamp shown beside the version in the About box.
 inline constexpr char kBuildStamp[] = "101115";
 

@@ -18,7 +18,7 @@ namespace EventItems {
 QString basicInfo();
 /// "得票录入".
 QString input();
-/// The groups in order, each with its items: "测评信息", "录入和统计", "测评结果".
+/// The groups in order, each with its items: "测评信息", "录入和统计", "测评结果", "操作记录".
 QList<QPair<QString, QStringList>> groups();
 
 /// Whether an item other than "测评基本信息" may be opened for the event: it must have been

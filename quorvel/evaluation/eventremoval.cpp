@@ -1,5 +1,7 @@
 #include "eventremoval.h"
 
+#include "changelog/eventchangewatch.h"
+
 #include "database/database.h"
 
 #include <utility>
@@ -13,6 +15,7 @@ void deleteEvent(Database &db, int eventId)
 {
     const QString del = db.dialect().sqlDelete();
     Transaction tx(db);
+    logEventDeleted(db, eventId);
     db.execute(del + u"from tb_cp where id=?"_s, {eventId});
     db.execute(del + u"from tb_cpdx where cpid=?"_s, {eventId});
     // The work tables go too, so that no rows are left that name a deleted event.
@@ -25,6 +28,7 @@ void deleteEvent(Database &db, int eventId)
 void clearEvaluationData(Database &db)
 {
     Transaction tx(db);
+    logDataCleared(db, u"测评、干部、单位、选票和结果"_s); // first: the log's lock before the rows' locks
     for (const QString &table : {u"tb_cp"_s, u"tb_Cadre"_s, u"tb_Cadre_node"_s, u"tb_department"_s, u"tb_cpby"_s,
                                  u"tb_CPInput"_s, u"tb_CPDetail"_s, u"tb_CPS"_s, u"tb_CPS1"_s, u"tb_CPSX"_s})
         db.execute(db.dialect().sqlDelete() + u"from "_s + table);

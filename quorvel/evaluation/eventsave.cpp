@@ -1,5 +1,7 @@
 #include "eventsave.h"
 
+#include "changelog/eventchangewatch.h"
+
 #include "database/database.h"
 #include "evaluationkind.h"
 #include "forms/cpbrecord.h"
@@ -206,6 +208,7 @@ EventSaveResult saveEvent(Database &db, EventDraft &draft)
     const int places = sheetSizeOfFormId(db, form->id);
 
     Transaction tx(db);
+    const EventChangeWatch changes(db, event.id);
     const bool rename = draft.listChanged && onlyNamesDiffer(db, event.id, list);
     event.id = writeEventRow(db, event);
     if (draft.listChanged && rename) {
@@ -221,6 +224,7 @@ EventSaveResult saveEvent(Database &db, EventDraft &draft)
         if (Outcome fits = checkSheetsFitBallot(db, event.id); !fits)
             return {fits, draft.event.id}; // rolled back
     }
+    changes.record(db, event.id);
     tx.commit();
 
     draft.event = event;
@@ -261,7 +265,11 @@ bool updateToCurrentForm(Database &db, int eventId, const QString &formName)
                   {formName});
     if (!id.isValid())
         return false;
+    Transaction tx(db);
+    const EventChangeWatch changes(db, eventId);
     db.execute(u"update tb_cp set cpbId=? where id=?"_s, {id.toInt(), eventId});
+    changes.record(db, eventId);
+    tx.commit();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "cpbdesigner.h"
 
+#include "changelog/eventchangewatch.h"
+
 #include "core/numbers.h"
 #include "database/database.h"
 #include "khmethod.h"
@@ -203,6 +205,7 @@ Outcome saveCpbSet(Database &db, CpbRecord &form, LayoutChoice layout, const Ind
     form.iNum = indicatorCount;
 
     Transaction tx(db);
+    const FormChangeWatch changes(db, isNew ? 0 : form.id);
     writeFormRow(db, form, isNew);
     PositionedRows groups(db, QStringLiteral("tb_cpbg"), form.id);
     PositionedRows indicators(db, QStringLiteral("tb_cpbi"), form.id);
@@ -228,6 +231,7 @@ Outcome saveCpbSet(Database &db, CpbRecord &form, LayoutChoice layout, const Ind
     }
     groups.deleteSurplus(g);
     indicators.deleteSurplus(n);
+    changes.record(db, form.id);
     tx.commit();
     return Outcome::success();
 }
@@ -251,6 +255,7 @@ Outcome saveMdcCp(Database &db, CpbRecord &form, const std::vector<GradeDef> &gr
     form.iNum = int(grades.size());
 
     Transaction tx(db);
+    const FormChangeWatch changes(db, isNew ? 0 : form.id);
     if (isNew) {
         insertCpb(db, form);
     } else {
@@ -272,6 +277,7 @@ Outcome saveMdcCp(Database &db, CpbRecord &form, const std::vector<GradeDef> &gr
                    {grade.description, k, grade.score, form.id});
     }
     rows.deleteSurplus(k);
+    changes.record(db, form.id);
     tx.commit();
     return Outcome::success();
 }

@@ -1,4 +1,5 @@
 #include "answerimport.h"
+#include "changelog/changelog.h"
 
 #include "answerlock.h"
 #include "core/office/spreadsheetreader.h"
@@ -185,6 +186,10 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
         result.outcome = Outcome::refused(where + QStringLiteral("的答案无法保存：") + e.message() + untouchedNote());
         return result;
     }
+    if (writer.written() > 0)
+        ChangeLog::answersChanged(
+            db, QString::fromUtf16(changekind::AnswersImported), request.wjid,
+            QStringLiteral("%1份答卷（%2）").arg(sheetCount).arg(QFileInfo(request.filePath).fileName()));
     transaction.commit();
     result.outcome = Outcome::success(QStringLiteral("导入完成!"));
     result.firstSheet = firstSheet;

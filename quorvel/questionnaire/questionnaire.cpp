@@ -1,4 +1,5 @@
 #include "questionnaire.h"
+#include "changelog/changelog.h"
 
 #include "core/numbers.h"
 #include "database/database.h"
@@ -91,6 +92,8 @@ void deleteQuestionnaire(Database &db, int wjid)
 {
     Transaction transaction(db);
     const QString del = db.dialect().sqlDelete();
+    ChangeLog::record(
+        db, {QString::fromUtf16(changekind::AnswersDeleted), {}, wjid, QStringLiteral("删除问卷及其答卷"), {}, {}, {}});
     db.execute(del + QStringLiteral(" from tb_wjdcP where wjid=?"), {wjid});
     db.execute(del + QStringLiteral(" from tb_wjdcItem where wjid=?"), {wjid});
     db.execute(del + QStringLiteral(" from tb_wjdc where id=?"), {wjid});
@@ -100,7 +103,10 @@ void deleteQuestionnaire(Database &db, int wjid)
 void deleteAnswers(Database &db, int wjid)
 {
     Transaction transaction(db);
-    db.execute(db.dialect().sqlDelete() + QStringLiteral(" from tb_wjdcP where wjid=?"), {wjid});
+    const int answers = db.execute(db.dialect().sqlDelete() + QStringLiteral(" from tb_wjdcP where wjid=?"), {wjid});
+    if (answers > 0)
+        ChangeLog::answersChanged(db, QString::fromUtf16(changekind::AnswersDeleted), wjid,
+                                  QStringLiteral("删除%1条答案").arg(answers));
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "ballot.h"
 
+#include "changelog/changelog.h"
 #include "database/database.h"
 #include "inputlock.h"
 
@@ -31,6 +32,22 @@ std::vector<VotedPerson> readVotes(QSqlQuery q)
     }
     sortByVotes(list);
     return list;
+}
+
+// A ballot's votes as the change log shows them; empty for a ballot without votes.
+QString votesText(const QStringList &names, std::optional<int> category)
+{
+    QStringList votes;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!names.at(i).trimmed().isEmpty())
+            votes << u"%1.%2"_s.arg(i + 1).arg(names.at(i).trimmed());
+    }
+    return votes.isEmpty() ? QString() : u"类别%1 %2"_s.arg(category.value_or(0)).arg(votes.join(u' '));
+}
+
+QString pagesText(int first, int last)
+{
+    return first == last ? u"第%1张"_s.arg(first) : u"第%1至%2张"_s.arg(first).arg(last);
 }
 
 Outcome checkNames(const QStringList &names)
@@ -118,7 +135,11 @@ Outcome saveBallot(Database &db, int eventId, int page, const std::vector<Ballot
         return checked;
     Transaction tx(db);
     lockEventInput(db, eventId);
+    const StoredBallot before = loadBallot(db, eventId, page, lines);
     writeBallot(db, eventId, page, lines, names, category);
+    if (const QString was = votesText(before.names, before.category), now = votesText(names, category); was != now)
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationBallotSaved), eventId,
+                                         pagesText(page, page), was, now);
     tx.commit();
     return Outcome::success();
 }
@@ -132,6 +153,9 @@ Outcome copyBallot(Database &db, int eventId, const std::vector<BallotLine> &lin
     lockEventInput(db, eventId);
     for (int page = first; page <= last; ++page)
         writeBallot(db, eventId, page, lines, names, category);
+    if (first <= last)
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationBallotsCopied), eventId,
+                                         pagesText(first, last), {}, votesText(names, category));
     tx.commit();
     return Outcome::success();
 }
@@ -217,8 +241,11 @@ void deleteBallot(Database &db, int eventId, int page)
     const QString del = db.dialect().sqlDelete();
     Transaction tx(db);
     lockEventInput(db, eventId);
-    db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=?"_s, {eventId, page});
+    const int votes = db.execute(del + u"from tb_tjInput where cpid=? and pageOrd=?"_s, {eventId, page});
     db.execute(del + u"from tb_tjPage where cpid=? and PageOrd=?"_s, {eventId, page});
+    if (votes > 0)
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationBallotsDeleted), eventId,
+                                         pagesText(page, page) + u"，%1票"_s.arg(votes));
     tx.commit();
 }
 
@@ -228,11 +255,14 @@ int deleteBallots(Database &db, int eventId, int first, int last)
         const QString del = db.dialect().sqlDelete();
         Transaction tx(db);
         lockEventInput(db, eventId);
-        db.execute(del + u"from tb_tjInput where cpid=? and pageOrd between ? and ?"_s, {eventId, first, last});
+        const int votes =
+            db.execute(del + u"from tb_tjInput where cpid=? and pageOrd between ? and ?"_s, {eventId, first, last});
         db.execute(del + u"from tb_tjPage where cpid=? and PageOrd between ? and ?"_s, {eventId, first, last});
         const int gap = last - first + 1;
         db.execute(u"update tb_tjInput set pageOrd=pageOrd-? where pageOrd>? and cpid=?"_s, {gap, last, eventId});
         db.execute(u"update tb_tjPage set PageOrd=PageOrd-? where PageOrd>? and cpid=?"_s, {gap, last, eventId});
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationBallotsDeleted), eventId,
+                                         pagesText(first, last) + u"，%1票"_s.arg(votes));
         tx.commit();
     }
     return ballotCount(db, eventId);

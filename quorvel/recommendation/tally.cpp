@@ -1,5 +1,6 @@
 #include "tally.h"
 
+#include "changelog/changelog.h"
 #include "core/progress.h"
 #include "database/database.h"
 #include "database/helpers/bulkinsert.h"
@@ -94,14 +95,12 @@ private:
 
 } // namespace
 
-int runTally(Database &db, int eventId, Progress &progress)
+std::vector<TallyRow> countTally(const Database &db, int eventId)
 {
     const std::optional<TjEvent> event = loadTjEvent(db, eventId);
     const int n = event ? event->categoryCount() : 0;
     const std::vector<TjPost> posts = loadPosts(db, eventId);
 
-    progress.start(u"正在生成统计...."_s, 1);
-    Transaction tx(db);
     // The categories of each ballot: a ballot counts for every category its page rows name,
     // as a membership test on the page rows would count it.
     QHash<int, unsigned> pageCategories;
@@ -112,20 +111,34 @@ int runTally(Database &db, int eventId, Progress &progress)
     scanRows(db, u"select zwid, gbName, pageOrd from tb_tjInput where cpid=?"_s, {eventId}, [&](const ScannedRow &row) {
         counts.add(int(row.integer(0)), row.text(1), pageCategories.value(int(row.integer(2)), 0));
     });
+    std::vector<TallyRow> rows;
+    counts.forEachCount([&rows](const QString &name, int zwid, int tbrlb, int dps) {
+        rows.push_back({name, zwid, tbrlb, dps});
+    });
+    return rows;
+}
+
+int runTally(Database &db, int eventId, Progress &progress)
+{
+    progress.start(u"正在生成统计...."_s, 1);
+    Transaction tx(db);
+    ChangeLog::holdForAppend(db); // no votes logged between the count and the tally's entry
+    const std::vector<TallyRow> counted = countTally(db, eventId);
 
     db.execute(db.dialect().sqlDelete() + u"from tb_tjdptj where cpid=?"_s, {eventId});
-    int written = 0;
     {
         BulkInsert rows(db, u"tb_tjdptj"_s, {u"gbName"_s, u"cpid"_s, u"zwid"_s, u"dps"_s, u"tbrlb"_s});
-        counts.forEachCount([&](const QString &name, int zwid, int tbrlb, int dps) {
-            rows.add(name).add(eventId).add(zwid).add(dps).add(tbrlb);
+        for (const TallyRow &row : counted) {
+            rows.add(row.name).add(eventId).add(row.zwid).add(row.dps).add(row.tbrlb);
             rows.endRow();
-            ++written;
-        });
+        }
         rows.finish();
     }
+    const int written = int(counted.size());
     progress.start(u"正在生成统计...."_s, std::max(written, 1));
     progress.step(written);
+    ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationTally), eventId,
+                                     u"写入%1行统计"_s.arg(written));
     tx.commit();
     progress.finish();
     return written;

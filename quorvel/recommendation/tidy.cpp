@@ -1,5 +1,6 @@
 #include "tidy.h"
 
+#include "changelog/changelog.h"
 #include "core/atomicsavefile.h"
 #include "database/database.h"
 #include "inputlock.h"
@@ -43,6 +44,8 @@ std::vector<int> tidyBallots(Database &db, int eventId)
     QSqlQuery q = db.query(u"select pageTbr from tb_tjPage where cpid=? order by PageOrd, id"_s, {eventId});
     while (q.next())
         categories.push_back(q.value(0).toInt());
+    ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationTidied), eventId,
+                                     u"删除空白票%1张，保留%2张"_s.arg(blank.size()).arg(withVotes.size()));
     tx.commit();
     return categories;
 }

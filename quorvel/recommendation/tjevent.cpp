@@ -1,5 +1,8 @@
 #include "tjevent.h"
 
+#include "changelog/changelog.h"
+#include "changelog/eventchangewatch.h"
+
 #include "database/database.h"
 #include "inputlock.h"
 
@@ -71,6 +74,23 @@ std::vector<TjPost> loadPosts(const Database &db, int eventId)
 }
 
 namespace {
+
+QString postsText(const std::vector<TjPost> &posts)
+{
+    QStringList parts;
+    for (const TjPost &post : posts)
+        parts << u"%1×%2"_s.arg(post.zwmc).arg(post.zwCount);
+    return parts.join(u'、');
+}
+
+// The change log's entry for posts whose names or seats changed. An event's first posts are
+// no change: nothing can have been tallied without posts.
+void logPostChanges(Database &db, int eventId, const std::vector<TjPost> &before, const std::vector<TjPost> &after)
+{
+    if (!before.empty() && postsText(before) != postsText(after))
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::RecommendationPostsChanged), eventId,
+                                         u"推荐职务"_s, postsText(before), postsText(after));
+}
 
 // Votes per post (rows of the ballots), keyed by post id.
 QHash<int, int> votesByPost(const Database &db, int eventId)
@@ -198,6 +218,7 @@ Outcome writePosts(Database &db, int eventId, const std::vector<PostRow> &grid, 
         db.execute(del + u"from tb_tjdptj where cpid=? and zwid=?"_s, {eventId, post.id});
         db.execute(del + u"from tb_tjzw where id=?"_s, {post.id});
     }
+    logPostChanges(db, eventId, before, loadPosts(db, eventId));
     return Outcome::success();
 }
 
@@ -256,6 +277,9 @@ Outcome saveTjEvent(Database &db, TjEvent &event, const std::vector<PostRow> &gr
     }
     if (const Outcome written = writePosts(db, id, grid, deleteVotes, changes); !written)
         return written;
+    if (event.id == 0)
+        ChangeLog::recommendationChanged(db, QString::fromUtf16(changekind::EventCreated), id,
+                                         u"推荐职务：%1"_s.arg(postsText(loadPosts(db, id))));
     tx.commit();
     event.id = id;
     return Outcome::success();
@@ -274,6 +298,7 @@ void deleteTjEvent(Database &db, int eventId)
 {
     const QString del = db.dialect().sqlDelete();
     Transaction tx(db);
+    logEventDeleted(db, eventId); // rolled back with the rest when it is another kind of event
     // Another kind of event of that id keeps its rows.
     if (db.execute(del + u"from tb_cp where id=? and khmethod=?"_s, {eventId, kRecommendationMethod}) == 0)
         return;

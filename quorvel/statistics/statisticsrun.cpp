@@ -1,6 +1,7 @@
 #include "statisticsrun.h"
 
 #include "ballotcounts.h"
+#include "changelog/changelog.h"
 #include "core/numbers.h"
 #include "core/progress.h"
 #include "database/helpers/preparedstatement.h"
@@ -286,33 +287,14 @@ void writeRows(const Database &db, std::vector<EvaluateeRows> &evaluatees, const
     }
 }
 
-} // namespace
-
-StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
+// Counts the event's ballots into its result rows in memory: everything the run computes but the
+// overall scores, which are taken when the rows are written.
+void countIntoRows(const Database &db, int eventId, const StatisticsEvent &event,
+                   std::vector<EvaluateeRows> &evaluatees, StatisticsSummary &summary, QStringList &notes,
+                   Progress &progress)
 {
-    SnapshotTransaction transaction(db);
-    const std::optional<StatisticsEvent> loaded = loadStatisticsEvent(db, eventId);
-    if (!loaded)
-        return {Outcome::refused(u"请先选择设置测评基本信息！"_s), {}};
-    const StatisticsEvent &event = *loaded;
     const int n = int(event.indicators.size());
-
-    // A sheet holding more evaluatees than its ballot has places would give the first one's
-    // votes to the sheet and none to the others.
-    if (Outcome fits = checkSheetsFitBallot(db, eventId); !fits)
-        return {fits, {}};
     const std::vector<Sheet> sheets = loadSheets(db, eventId);
-    std::vector<EvaluateeRows> evaluatees = loadResultRows(db, eventId, n);
-    const int rows = rowCount(evaluatees);
-
-    StatisticsRunResult result;
-    StatisticsSummary &summary = result.summary;
-    QStringList notes;
-    if (event.indicatorsLeftOut > 0)
-        notes << u"测评表的指标超过%1项，其后的%2项未统计。"_s.arg(n).arg(event.indicatorsLeftOut);
-
-    progress.start(u"正在统计，请等待..."_s, rows);
-    const FinishProgress progressEnd{progress};
     std::vector<SheetCounts> counted = countBallots(db, eventId, sheets);
     size_t next = 0; // the first evaluatee of the current sheet
     for (size_t s = 0; s < sheets.size(); ++s) {
@@ -345,16 +327,74 @@ StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
             weightEvaluatee(evaluatee, event);
         }
     }
+}
+
+} // namespace
+
+StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
+{
+    SnapshotTransaction transaction(db);
+    ChangeLog::holdForAppend(db); // before the first read: the run's entry follows what it counted
+    const std::optional<StatisticsEvent> loaded = loadStatisticsEvent(db, eventId);
+    if (!loaded)
+        return {Outcome::refused(u"请先选择设置测评基本信息！"_s), {}};
+    const StatisticsEvent &event = *loaded;
+    const int n = int(event.indicators.size());
+
+    // A sheet holding more evaluatees than its ballot has places would give the first one's
+    // votes to the sheet and none to the others.
+    if (Outcome fits = checkSheetsFitBallot(db, eventId); !fits)
+        return {fits, {}};
+    std::vector<EvaluateeRows> evaluatees = loadResultRows(db, eventId, n);
+    const int rows = rowCount(evaluatees);
+
+    StatisticsRunResult result;
+    StatisticsSummary &summary = result.summary;
+    QStringList notes;
+    if (event.indicatorsLeftOut > 0)
+        notes << u"测评表的指标超过%1项，其后的%2项未统计。"_s.arg(n).arg(event.indicatorsLeftOut);
+
+    progress.start(u"正在统计，请等待..."_s, rows);
+    const FinishProgress progressEnd{progress};
+    countIntoRows(db, eventId, event, evaluatees, summary, notes, progress);
 
     progress.start(u"正在统计加权平均分 ，请等待..."_s, rows);
     writeRows(db, evaluatees, event, progress, summary);
     db.execute(u"delete from tb_CPS1 where CPID=?"_s, {eventId});
     clearWeightsCorrection(db, eventId);
+    ChangeLog::statisticsRun(db, eventId, summary.ballots, summary.rowsWritten);
     transaction.commit();
 
     summary.note = notes.join(u'\n');
     result.outcome = Outcome::success(summary.note);
     return result;
+}
+
+} // namespace quorvel
+
+namespace quorvel {
+
+std::optional<StatisticsRecount> recountStatistics(Database &db, int eventId)
+{
+    SnapshotTransaction snapshot(db); // read only: never committed
+    const std::optional<StatisticsEvent> event = loadStatisticsEvent(db, eventId);
+    if (!event)
+        return std::nullopt;
+    const int n = int(event->indicators.size());
+    std::vector<EvaluateeRows> evaluatees = loadResultRows(db, eventId, n);
+    StatisticsRecount recount;
+    recount.indicators = n;
+    QStringList notes;
+    NullProgress progress;
+    countIntoRows(db, eventId, *event, evaluatees, recount.summary, notes, progress);
+    for (EvaluateeRows &evaluatee : evaluatees) {
+        for (ResultRow &row : evaluatee.rows) {
+            row.f[0] = overallScore(row, *event);
+            recount.rows.push_back({row.id, row.tbr, row.write == RowWrite::Everything, std::move(row.counts),
+                                    std::move(row.f), row.activeP});
+        }
+    }
+    return recount;
 }
 
 } // namespace quorvel

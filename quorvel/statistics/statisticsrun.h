@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace quorvel {
 
 class Database;
@@ -45,5 +49,28 @@ struct StatisticsRunResult
 /// ballots typed meanwhile on other computers do not half-count. Refuses an event that does not
 /// exist ("请先选择设置测评基本信息！"). Database errors throw DbError.
 StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress);
+
+/// One result row as the run computes it. Index i of `counts` and `f` is indicator i; f[0] is the
+/// overall score. Rows of categories not in use get only their overall score from the run.
+struct RecountedRow
+{
+    qint64 id = 0; // the tb_CPS row
+    int tbr = 0;
+    bool countsWritten = false;
+    std::vector<std::array<int, 5>> counts;
+    std::vector<double> f;
+    int activeP = 0;
+};
+
+struct StatisticsRecount
+{
+    StatisticsSummary summary;
+    int indicators = 0;
+    std::vector<RecountedRow> rows;
+};
+
+/// Counts the event's ballots exactly as the run does, in memory, and writes nothing; for
+/// checking stored results. Nothing when there is no such event.
+std::optional<StatisticsRecount> recountStatistics(Database &db, int eventId);
 
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "filebackup.h"
+#include "changelog/changelog.h"
 
 #include "exportfilekind.h"
 #include "restorecheck.h"
@@ -93,6 +94,7 @@ Outcome FileRestore::prepare(const QString &backupPath)
             if (restored->scalar(u"pragma integrity_check"_s).toString() != u"ok")
                 return Outcome::refused(notABackupMessage(u"数据库文件已损坏。"_s));
             runSchemaUpgrade(*restored);
+            ChangeLog::logRestore(*restored, backupPath);
         } catch (const DbError &e) {
             return Outcome::refused(u"恢复失败，备份的数据库无法升级：\n"_s + e.message());
         }

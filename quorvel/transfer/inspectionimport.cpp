@@ -1,4 +1,5 @@
 #include "inspectionimport.h"
+#include "changelog/changelog.h"
 
 #include "evaluateeimport.h"
 #include "exportfilekind.h"
@@ -188,6 +189,10 @@ InspectionImportResult importInspections(Database &target, const QString &export
             copy.copy(u"select * from "_s + table + u" order by id"_s, {}, table, u"id"_s);
             steps.advance(1);
         }
+        ChangeLog::databaseChanged(target, QString::fromUtf16(changekind::InspectionsImported),
+                                   u"%1次考核、%2个测评（%3）"_s.arg(inspections.size())
+                                       .arg(events.size())
+                                       .arg(QFileInfo(exportFile).fileName()));
         tx.commit();
         result.inspections = int(inspections.size());
         result.events = int(events.size());

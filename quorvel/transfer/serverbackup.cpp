@@ -1,4 +1,5 @@
 #include "serverbackup.h"
+#include "changelog/changelog.h"
 
 #include "restorecheck.h"
 
@@ -196,6 +197,7 @@ Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString 
             return fail(check);
         try {
             runSchemaUpgrade(*db);
+            ChangeLog::logRestore(*db, backupPath);
         } catch (const DbError &e) {
             return fail(Outcome::refused(withDetail(kRestoreFailed, e.message())));
         }

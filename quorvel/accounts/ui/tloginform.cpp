@@ -4,6 +4,7 @@
 
 #include "accounts/manageraccounts.h"
 #include "core/ui/messages.h"
+#include "database/changelog/changelogrecord.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -74,10 +75,16 @@ bool runStartupLogin(Database &db, const QStringList &loginArguments, QWidget *p
     ManagerAccounts accounts(db);
     if (!accounts.hasAccounts())
         return true;
-    if (argumentLoginSucceeds(db, loginArguments))
+    // The change log names the administrator who logged in.
+    if (argumentLoginSucceeds(db, loginArguments)) {
+        setChangeLogUser(loginArguments.value(0));
         return true;
+    }
     TLoginForm dialog(db, parent);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setChangeLogUser(dialog.userNameEdit()->text());
+    return true;
 }
 
 } // namespace quorvel

@@ -10,6 +10,7 @@ const QList<TableDef> &schemaTables()
         QList<TableDef> all = schemaparts::configurationAndCadreTables();
         all << schemaparts::formAndEvaluationTables();
         all << schemaparts::recommendationQuestionnaireAndInspectionTables();
+        all << schemaparts::changeLogTables();
         return all;
     }();
     return tables;

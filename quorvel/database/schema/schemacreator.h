@@ -8,7 +8,7 @@ namespace quorvel {
 class Database;
 
 /// Creates every table and index of the current schema in an empty database, with the version
-/// row ("考核系统", "Version", "2.27"), in one transaction. Throws DbError when a statement fails
+/// row ("考核系统", "Version", "2.29"), in one transaction. Throws DbError when a statement fails
 /// (nothing is left behind then).
 void createSchema(Database &db);
 

@@ -8,5 +8,7 @@ namespace quorvel::schemaparts {
 QList<TableDef> configurationAndCadreTables();
 QList<TableDef> formAndEvaluationTables();
 QList<TableDef> recommendationQuestionnaireAndInspectionTables();
+// The change log (from version 2.29).
+QList<TableDef> changeLogTables();
 
 } // namespace quorvel::schemaparts

@@ -10,7 +10,7 @@ class Database;
 namespace schemaversion {
 QString group(); // "考核系统"
 QString item();  // "Version"
-/// The current version as stored: "2.27".
+/// The current version as stored: "2.29".
 QString currentText();
 double current();
 

@@ -35,6 +35,7 @@ bool alreadyInPlace(const Database &db, const UpgradeStep &step)
                 return false;
             break;
         case UpgradeAction::Kind::Statement:
+        case UpgradeAction::Kind::Call:
             break;
         }
     }
@@ -49,6 +50,10 @@ void runStep(Database &db, const UpgradeStep &step, SchemaUpgradeReport &report)
     }
     report.stepsRun << step.threshold;
     for (const UpgradeAction &action : step.actions(db.engine())) {
+        if (action.kind == UpgradeAction::Kind::Call) {
+            action.call(db);
+            continue;
+        }
         for (const QString &sql : action.statements(db.engine())) {
             if (step.errors == UpgradeErrorRule::NotCaught) {
                 db.execute(sql);

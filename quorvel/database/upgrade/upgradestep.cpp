@@ -31,6 +31,14 @@ UpgradeAction UpgradeAction::statement(const QString &sql)
     return action;
 }
 
+UpgradeAction UpgradeAction::callFunction(void (*function)(Database &))
+{
+    UpgradeAction action;
+    action.kind = Kind::Call;
+    action.call = function;
+    return action;
+}
+
 QStringList UpgradeAction::statements(DbEngine engine) const
 {
     const DdlWriter ddl(engine);
@@ -44,6 +52,8 @@ QStringList UpgradeAction::statements(DbEngine engine) const
     }
     case Kind::Statement:
         return {sql};
+    case Kind::Call:
+        return {};
     }
     return {};
 }

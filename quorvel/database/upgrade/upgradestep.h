@@ -8,6 +8,8 @@
 
 namespace quorvel {
 
+class Database;
+
 /// One change an upgrade step makes. Tables and columns are taken from the schema definitions,
 /// so an upgraded database gets exactly the DDL a new one gets.
 struct UpgradeAction
@@ -16,6 +18,7 @@ struct UpgradeAction
         CreateTable, // the table (with its indexes) as that step created it: without `omittedColumns`
         AddColumn,
         Statement, // plain SQL text
+        Call,      // code that writes rows the schema needs (the change log's first entry)
     };
 
     Kind kind = Kind::Statement;
@@ -23,12 +26,14 @@ struct UpgradeAction
     QString column;
     QStringList omittedColumns; // columns that later steps add to a created table
     QString sql;
+    void (*call)(Database &) = nullptr;
 
     static UpgradeAction createTable(const QString &table, const QStringList &omittedColumns = {});
     static UpgradeAction addColumn(const QString &table, const QString &column);
     static UpgradeAction statement(const QString &sql);
+    static UpgradeAction callFunction(void (*function)(Database &));
 
-    /// The statements of this action on one engine.
+    /// The statements of this action on one engine (none for a call).
     QStringList statements(DbEngine engine) const;
 };
 

@@ -1,5 +1,7 @@
 #include "upgradestep.h"
 
+#include "database/changelog/changelogrecord.h"
+
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
@@ -91,6 +93,9 @@ QList<UpgradeStep> buildSteps()
     steps << step(u"2.269"_s, E::Both, R::StepAbandoned, {A::createTable(u"tb_tjdptj"_s)});
     steps << step(u"2.279"_s, E::Both, R::NotCaught, recopyRoundedWeights(u"floor(%1+0.5)"_s, u"cast(%1 as varchar)"_s),
                   recopyRoundedWeights(u"cast(%1+0.5 as integer)"_s, u"cast(%1 as text)"_s));
+    // The change log, begun with an entry saying so.
+    steps << step(u"2.289"_s, E::Both, R::StepAbandoned,
+                  {A::createTable(u"tb_changelog"_s), A::callFunction(&startChangeLog)});
     return steps;
 }
 

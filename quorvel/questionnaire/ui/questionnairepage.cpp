@@ -1,4 +1,5 @@
 #include "questionnairepage.h"
+#include "changelog/ui/tverifyform.h"
 
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
@@ -93,6 +94,9 @@ QuestionnairePage::QuestionnairePage(Database &db, QWidget *parent)
                      deleteMenu->addAction(QStringLiteral("删除本调查数据"), this, &QuestionnairePage::deleteAnswers));
     deleteButton->setMenu(deleteMenu);
     m_toolBar->addWidget(deleteButton);
+    m_actions.insert(QStringLiteral("操作记录"), m_toolBar->addAction(QStringLiteral("操作记录"), this, [this] {
+        openChangeLog(this, m_db, m_wjid > 0 ? ChangeLogFilter{.wjid = m_wjid} : ChangeLogFilter{});
+    }));
 
     auto *rawPage = new QWidget;
     auto *rawLayout = new QVBoxLayout(rawPage);

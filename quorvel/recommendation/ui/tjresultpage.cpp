@@ -1,4 +1,5 @@
 #include "tjresultpage.h"
+#include "changelog/ui/staleresultslabel.h"
 
 #include "core/office/gridexporter.h"
 #include "core/ui/savedialogs.h"
@@ -56,9 +57,11 @@ TjResultPage::TjResultPage(Database &db, int eventId, QWidget *parent)
     m_view->horizontalHeader()->hide();
     m_view->verticalHeader()->hide();
 
+    m_stale = new StaleResultsLabel(StaleResultsLabel::Results::Recommendation, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(toolBar);
+    layout->addWidget(m_stale);
     layout->addWidget(m_view, 1);
 }
 
@@ -73,6 +76,7 @@ void TjResultPage::rebuild()
 {
     try {
         m_table = buildResultTable(m_db, m_eventId, m_style);
+        m_stale->refresh(m_db, m_eventId);
     } catch (const DbError &e) {
         emit message(e.message());
         return;

@@ -13,6 +13,7 @@ namespace quorvel {
 
 class Database;
 class Progress;
+class StaleResultsLabel;
 
 /// "推荐结果": the result table of the last tally in style "1" or "2", and "输出至Excel". The
 /// header rows are the table's first rows (bands spanning their columns).
@@ -48,6 +49,7 @@ private:
     int m_style = 1;
     ResultTable m_table;
     QTableWidget *m_view;
+    StaleResultsLabel *m_stale = nullptr;
     QAction *m_export;
     QAction *m_style1;
     QAction *m_style2;

@@ -1,4 +1,5 @@
 #include "ttjform.h"
+#include "changelog/ui/tverifyform.h"
 
 #include "cadres/ui/tqueryform1.h"
 #include "core/progress.h"
@@ -50,7 +51,8 @@ TTjForm::TTjForm(TDataM &data, int eventId, bool allowEdit, QWidget *parent)
     m_navigation->setFixedWidth(180);
     const QList<std::pair<QString, QStringList>> groups{
         {u"推荐信息"_s, {u"测评基本信息"_s, u"符合推荐条件的干部"_s}},
-        {u"录入和统计"_s, {u"得票录入"_s, u"生成统计"_s, u"推荐结果"_s}}};
+        {u"录入和统计"_s, {u"得票录入"_s, u"生成统计"_s, u"推荐结果"_s}},
+        {u"操作记录"_s, {u"操作记录"_s, u"核对结果"_s}}};
     for (const auto &[group, entries] : groups) {
         auto *top = new QTreeWidgetItem(m_navigation, {group});
         top->setFlags(Qt::ItemIsEnabled);
@@ -115,6 +117,10 @@ void TTjForm::openItem(const QString &caption)
         tally();
     } else if (caption == u"推荐结果") {
         showResults();
+    } else if (caption == u"操作记录") {
+        openChangeLog(this, m_db, ChangeLogFilter{.cpid = m_eventId});
+    } else if (caption == u"核对结果") {
+        openVerify(this, m_db, m_eventId);
     }
 }
 

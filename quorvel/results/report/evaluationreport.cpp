@@ -1,4 +1,5 @@
 #include "evaluationreport.h"
+#include "changelog/staleresults.h"
 
 #include "core/atomicsavefile.h"
 #include "core/numbers.h"
@@ -65,6 +66,8 @@ void writeBasicInformation(ReportCanvas &canvas, const Database &db, const Resul
                    {u"有效票数"_s, ballotsValid(db, event)},
                    {u"测评对象"_s, QString::number(evaluateeCount(db, event.id))}});
     canvas.skip(4);
+    if (StaleResults::evaluation(db, event.id))
+        canvas.text(StaleResults::warning(), 14, true, true);
 }
 
 // "总分：" with the overall score under each rater kind, zeros written out.

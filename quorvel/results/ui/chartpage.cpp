@@ -1,4 +1,5 @@
 #include "chartpage.h"
+#include "changelog/ui/staleresultslabel.h"
 
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
@@ -68,8 +69,10 @@ ChartPage::ChartPage(Database &db, int eventId, QWidget *parent)
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 800});
+    m_stale = new StaleResultsLabel(StaleResultsLabel::Results::Evaluation, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);
+    layout->addWidget(m_stale);
     layout->addWidget(split, 1);
 
     connect(m_kind, &QComboBox::activated, this, [this] { rebuildGrid(); });
@@ -149,6 +152,7 @@ void ChartPage::refresh()
 {
     clearChartTables(m_db);
     m_context = loadResultContext(m_db, m_eventId);
+    m_stale->refresh(m_db, m_eventId);
     fillPersons();
     if (m_context && m_context->indicatorCount() == 0)
         m_kind->setCurrentIndex(int(ChartKind::AllPersons));

@@ -17,6 +17,8 @@ class QToolBar;
 
 namespace quorvel {
 
+class StaleResultsLabel;
+
 class Database;
 
 /// "图形分析": the evaluatee list with its "选中" ticks, the chart kind, the chart grid and the chart.
@@ -69,6 +71,7 @@ private:
     ChartKind kind() const;
 
     Database &m_db;
+    StaleResultsLabel *m_stale = nullptr;
     int m_eventId;
     std::optional<ResultContext> m_context;
     ChartGrid m_grid;

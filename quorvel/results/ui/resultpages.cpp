@@ -1,4 +1,5 @@
 #include "resultpages.h"
+#include "changelog/ui/staleresultslabel.h"
 
 #include "core/progress.h"
 #include "core/ui/tmesbarform.h"
@@ -31,6 +32,7 @@ ResultGridPage::ResultGridPage(Database &db, int eventId, const QString &title, 
     , m_chooserRow(new QWidget(this))
     , m_rater(new QComboBox(this))
     , m_view(new ResultGridView(this))
+    , m_stale(new StaleResultsLabel(StaleResultsLabel::Results::Evaluation, this))
 {
     m_toolBar->addAction(u"导出Excel"_s, this, &ResultGridPage::exportGrid);
     auto *chooser = new QHBoxLayout(m_chooserRow);
@@ -38,6 +40,7 @@ ResultGridPage::ResultGridPage(Database &db, int eventId, const QString &title, 
     chooser->addWidget(new QLabel(u"填表人："_s, m_chooserRow));
     chooser->addWidget(m_rater);
     chooser->addStretch();
+    chooser->addWidget(m_stale);
     m_rater->setMinimumWidth(180);
 
     auto *layout = new QVBoxLayout(this);
@@ -71,6 +74,7 @@ void ResultGridPage::setSideList(const QString &caption, QListWidget *list)
 
 void ResultGridPage::refresh()
 {
+    m_stale->refresh(m_db, m_eventId);
     m_context = loadResultContext(m_db, m_eventId);
     if (!m_context)
         return m_view->setGrid({});

@@ -18,6 +18,7 @@ namespace quorvel {
 
 class Database;
 class ResultGridView;
+class StaleResultsLabel;
 
 /// What every grid page has: a tool bar with "导出Excel", the rater chooser ("填表人："), the grid.
 /// refresh() rebuilds the grid from the database (after a statistics run, or a new choice).
@@ -54,6 +55,7 @@ private:
     QWidget *m_chooserRow;
     QComboBox *m_rater;
     ResultGridView *m_view;
+    StaleResultsLabel *m_stale;
     QWidget *m_sidePanel = nullptr;
 };
 

@@ -28,16 +28,16 @@ TEST(QuorvelCli, InitCreatesTheDatabaseOnceAndUpgradeReportsBothVersions)
     QTemporaryDir dir;
     const CliResult init = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
     ASSERT_EQ(init.status, 0) << init.err.toStdString();
-    EXPECT_EQ(init.out, QStringLiteral("2.28"));
+    EXPECT_EQ(init.out, QStringLiteral("2.29"));
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DB/cvkh.db"))));
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DB/KhEmpty.db"))));
 
     const CliResult upgrade = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("upgrade")});
     EXPECT_EQ(upgrade.status, 0);
-    EXPECT_EQ(upgrade.out, QStringLiteral("2.28 -> 2.28"));
+    EXPECT_EQ(upgrade.out, QStringLiteral("2.29 -> 2.29"));
 
     const CliResult version = runCli({QStringLiteral("--version")});
-    EXPECT_EQ(version.out, QStringLiteral("2.28"));
+    EXPECT_EQ(version.out, QStringLiteral("2.29"));
 }
 
 TEST(QuorvelCli, UpgradeBringsAn218DatabaseToTheCurrentVersion)
@@ -58,11 +58,11 @@ TEST(QuorvelCli, UpgradeBringsAn218DatabaseToTheCurrentVersion)
     }
     const CliResult upgrade = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("upgrade")});
     ASSERT_EQ(upgrade.status, 0) << upgrade.err.toStdString();
-    EXPECT_EQ(upgrade.out, QStringLiteral("2.18 -> 2.28"));
+    EXPECT_EQ(upgrade.out, QStringLiteral("2.18 -> 2.29"));
     QString error;
     auto db = Database::open(ConnectionSettings::sqlite(file), &error);
     EXPECT_TRUE(db->tableExists(QStringLiteral("tb_tjdptj")));
-    EXPECT_EQ(ConfGet(*db, QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.28"));
+    EXPECT_EQ(ConfGet(*db, QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.29"));
 }
 
 TEST(QuorvelCli, RefusesWhatIsNotADatabaseOrCannotBeReached)
@@ -101,11 +101,11 @@ TEST(QuorvelCli, InitOnAFreshServerDatabaseCreatesTheSchema)
     const QString conn = connInfo(scratch.settings());
     const CliResult init = runCli({QStringLiteral("--pg"), conn, QStringLiteral("init")});
     ASSERT_EQ(init.status, 0) << init.err.toStdString();
-    EXPECT_EQ(init.out, QStringLiteral("2.28"));
+    EXPECT_EQ(init.out, QStringLiteral("2.29"));
     EXPECT_TRUE(scratch.db().tableExists(QStringLiteral("tb_CPS")));
     EXPECT_TRUE(scratch.db().columnExists(QStringLiteral("tb_CPS"), QStringLiteral("I100_4")));
     const CliResult again = runCli({QStringLiteral("--pg"), conn, QStringLiteral("upgrade")});
-    EXPECT_EQ(again.out, QStringLiteral("2.28 -> 2.28"));
+    EXPECT_EQ(again.out, QStringLiteral("2.29 -> 2.29"));
 }
 
 TEST(QuorvelCli, InitCreatesAMissingServerDatabaseAndSaysSo)
@@ -121,14 +121,14 @@ TEST(QuorvelCli, InitCreatesAMissingServerDatabaseAndSaysSo)
 
     const CliResult init = runCli({QStringLiteral("--pg"), connInfo(settings), QStringLiteral("init")});
     ASSERT_EQ(init.status, 0) << init.err.toStdString();
-    EXPECT_EQ(init.out, QStringLiteral("Created the database %1.\n2.28").arg(settings.databaseName));
+    EXPECT_EQ(init.out, QStringLiteral("Created the database %1.\n2.29").arg(settings.databaseName));
     {
         auto db = Database::open(settings, &error);
         ASSERT_TRUE(db) << error.toStdString();
         EXPECT_TRUE(db->tableExists(QStringLiteral("tb_cadre")));
     }
     const CliResult again = runCli({QStringLiteral("--pg"), connInfo(settings), QStringLiteral("init")});
-    EXPECT_EQ(again.out, QStringLiteral("2.28"));
+    EXPECT_EQ(again.out, QStringLiteral("2.29"));
     maintenance->execute(QStringLiteral("drop database if exists %1 with (force)").arg(settings.databaseName));
 }
 

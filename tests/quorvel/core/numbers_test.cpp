@@ -37,5 +37,5 @@ TEST(VersionText, AppendsAZeroToThreeCharacterVersions)
     EXPECT_EQ(versionText(2.27), QStringLiteral("2.27"));
     EXPECT_EQ(versionText(2.3), QStringLiteral("2.30"));
     EXPECT_EQ(versionText(3), QStringLiteral("3"));
-    EXPECT_EQ(versionText(), QStringLiteral("2.28"));
+    EXPECT_EQ(versionText(), QStringLiteral("2.29"));
 }

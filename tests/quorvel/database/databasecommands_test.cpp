@@ -146,7 +146,7 @@ TEST(DbInitWizard, TestDataChoiceLeavesTheEmptyTemplate)
     auto db = Database::open(ConnectionSettings::sqlite(AppPaths::databaseFile()), &error);
     ASSERT_TRUE(db) << error.toStdString();
     EXPECT_EQ(db->scalar(u"select count(*) from tb_cadre"_s).toInt(), 0);
-    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.28);
+    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.29);
     QStringList files = QDir(AppPaths::dbFolder()).entryList(QDir::Files);
     files.sort();
     EXPECT_EQ(files, (QStringList{u"KhEmpty.db"_s, u"cvkh.db"_s})); // no temporary file left behind

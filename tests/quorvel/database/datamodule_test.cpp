@@ -49,7 +49,7 @@ TEST_F(DataModuleFixture, FirstStartCreatesTheDatabaseFromTheTemplate)
     EXPECT_TRUE(QFile::exists(AppPaths::emptyTemplateFile()));
     EXPECT_TRUE(QFile::exists(AppPaths::databaseFile()));
     data.upgradeSchema();
-    EXPECT_EQ(ConfGet(data.main(), QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.28"));
+    EXPECT_EQ(ConfGet(data.main(), QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.29"));
 
     // A second start keeps what the first one stored.
     data.main().execute(QStringLiteral("insert into tb_department (name,parentID) values (?,0)"),
@@ -272,7 +272,7 @@ TEST_F(NetworkDataModuleTest, ConnectionLoopAsksAgainUntilTheServerAnswersOrTheU
         [&](const QString &) {});
     ASSERT_TRUE(connected.ok);
     EXPECT_FALSE(data.startAborted());
-    EXPECT_EQ(ConfGet(data.main(), QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.28"));
+    EXPECT_EQ(ConfGet(data.main(), QStringLiteral("考核系统"), QStringLiteral("Version")), QStringLiteral("2.29"));
     data.closeAll();
 
     // Installing again replaces the database: rows added since are gone.

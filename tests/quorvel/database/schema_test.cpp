@@ -37,8 +37,8 @@ TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndTheVersionRow)
     }
     EXPECT_EQ(db.scalar(u"select count(*) from tb_conf where ItemID='Version'"_s).toInt(), 1);
     EXPECT_EQ(db.scalar(u"select ItemV from tb_conf where GID='考核系统' and ItemID='Version'"_s).toString(),
-              u"2.28"_s);
-    EXPECT_DOUBLE_EQ(readSchemaVersion(db), 2.28);
+              u"2.29"_s);
+    EXPECT_DOUBLE_EQ(readSchemaVersion(db), 2.29);
 }
 
 TEST_P(SchemaTest, NewDatabaseHasTheIndexesItsLookupsNeed)
@@ -179,7 +179,7 @@ TEST(EmptyTemplate, IsWrittenAsACompleteDatabase)
     QString openError;
     auto db = Database::open(ConnectionSettings::sqlite(path), &openError);
     ASSERT_TRUE(db) << openError.toStdString();
-    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.28);
+    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.29);
     EXPECT_TRUE(db->columnExists(u"tb_querytemp"_s, u"resText"_s));
     EXPECT_EQ(db->scalar(u"select count(*) from tb_cadre"_s).toInt(), 0);
 }
@@ -231,7 +231,7 @@ TEST(DatabaseFile, InterruptedCreationsAreClearedAndAnEmptyFileCountsAsMissing)
     auto db = Database::open(ConnectionSettings::sqlite(databaseFile), &error);
     ASSERT_TRUE(db) << error.toStdString();
     EXPECT_TRUE(db->tableExists(u"tb_conf"_s));
-    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.28);
+    EXPECT_DOUBLE_EQ(readSchemaVersion(*db), 2.29);
     db.reset();
 
     // A database with data is never replaced.

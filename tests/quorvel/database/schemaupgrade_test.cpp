@@ -93,7 +93,7 @@ TEST_P(SchemaUpgradeTest, Version218GetsOnlyTheLaterSteps)
     const SchemaUpgradeReport report = runSchemaUpgrade(db);
     EXPECT_DOUBLE_EQ(report.versionBefore, 2.18);
     QStringList expected{u"2.199"_s, u"2.209"_s, u"2.219"_s, u"2.229"_s, u"2.239"_s,
-                         u"2.249"_s, u"2.259"_s, u"2.269"_s, u"2.279"_s};
+                         u"2.249"_s, u"2.259"_s, u"2.269"_s, u"2.279"_s, u"2.289"_s};
     if (db.engine() == DbEngine::Sqlite)
         expected.prepend(u"2.189"_s);
     EXPECT_EQ(report.stepsRun, expected);

@@ -197,6 +197,25 @@ TEST_P(AnswerImportTest, AStatementThatFailsNamesItsLinesAndKeepsNothing)
     EXPECT_TRUE(again.outcome.ok) << again.outcome.message.toStdString();
 }
 
+TEST_P(AnswerImportTest, AnImportAndADeletionEachLeaveOneLogEntry)
+{
+    QuestionnaireDatabase data(GetParam());
+    const int wjid = data.addQuestionnaire({4, 4});
+    const auto entries = [&data, wjid](const QString &kind) {
+        return data.db().scalar(u"select count(*) from tb_changelog where wjid=? and kind=?"_s, {wjid, kind}).toInt();
+    };
+    ASSERT_TRUE(import(data, wjid, data.writeText(u"答卷.txt"_s, u"A$B\nB$C\n"_s)).outcome.ok);
+    EXPECT_EQ(entries(u"answers-imported"_s), 1);
+    EXPECT_TRUE(
+        data.db()
+            .scalar(u"select description from tb_changelog where wjid=? and kind=?"_s, {wjid, u"answers-imported"_s})
+            .toString()
+            .contains(u"答卷.txt"_s));
+    deleteAnswers(data.db(), wjid);
+    deleteAnswers(data.db(), wjid); // nothing left to delete: no entry
+    EXPECT_EQ(entries(u"answers-deleted"_s), 1);
+}
+
 // A NUL byte makes a file no text: refused by name before anything is stored.
 TEST_P(AnswerImportTest, AFileThatIsNoTextOrTooLargeIsRefusedByName)
 {

@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, CommandsOfOtherPartsStartDisabledAndStatusShowsVersion)
     EXPECT_EQ(form.statusText(0), s(u"版本号:2.27 网络版"));
     form.setVersionText(QStringLiteral("2.27"), false);
     EXPECT_EQ(form.statusText(0), s(u"版本号:2.27"));
-    EXPECT_EQ(TAboutForm::versionLine(), QStringLiteral("2.28 101115"));
+    EXPECT_EQ(TAboutForm::versionLine(), QStringLiteral("2.29 101115"));
 }
 
 TEST_F(MainWindowTest, ExitQuestionCanBeCancelled)

@@ -111,6 +111,9 @@ TEST_F(FileBackupTest, BackupThenRestoreGivesTheDatabaseBack)
     EXPECT_TRUE(outcome.message.startsWith(u"恢复完成！软件将重启。\n"_s)) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(safety))) << outcome.message.toStdString();
     EXPECT_EQ(inspectionNames(database), QStringList{u"当前考察"_s});
+    // The restored database's change log ends with the restore.
+    EXPECT_EQ(openFile(database)->scalar(u"select kind from tb_changelog order by seq desc"_s).toString(),
+              u"data-restored"_s);
     // The replaced database stays beside the new one under a dated name, so that a wrong backup
     // can be undone by restoring it.
     QStringList files = QDir(dir.filePath(u"DB"_s)).entryList(QDir::Files);
