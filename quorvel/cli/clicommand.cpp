@@ -1,6 +1,7 @@
 #include "clicommand.h"
 
 #include "core/apppaths.h"
+#include "database/database.h"
 
 #include <QDir>
 
@@ -13,6 +14,15 @@ ConnectionSettings CliContext::connectionSettings() const
     if (!pgConnInfo.isEmpty())
         return ConnectionSettings::fromConnInfo(pgConnInfo);
     return ConnectionSettings::sqlite(QDir(dataDir).filePath(QStringLiteral("DB/cvkh.db")));
+}
+
+std::unique_ptr<Database> CliContext::openDatabase() const
+{
+    QString error;
+    auto db = Database::open(connectionSettings(), &error);
+    if (!db)
+        printError(QStringLiteral("Cannot open the database %1: %2").arg(connectionSettings().describe(), error));
+    return db;
 }
 
 namespace {

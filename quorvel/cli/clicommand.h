@@ -6,6 +6,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+namespace quorvel {
+class Database;
+}
 
 namespace quorvel::cli {
 
@@ -19,6 +24,8 @@ struct CliContext
     bool hasDatabase() const { return !dataDir.isEmpty() || !pgConnInfo.isEmpty(); }
     /// The database file under the data folder, or the server database.
     ConnectionSettings connectionSettings() const;
+    /// Opens that database; on failure prints "Cannot open the database …" and returns null.
+    std::unique_ptr<Database> openDatabase() const;
 };
 
 /// One subcommand of quorvel-cli. Returns the process exit status; messages go to stdout

@@ -41,15 +41,6 @@ bool toNumber(const QString &text, int *value)
     return ok && *value >= 0;
 }
 
-std::unique_ptr<Database> openDatabase(const CliContext &context)
-{
-    QString error;
-    auto db = Database::open(context.connectionSettings(), &error);
-    if (!db)
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
-    return db;
-}
-
 // Saves the draft with its changed list; prints the refusal or the error and returns 1 then.
 int save(Database &db, EventDraft &draft)
 {
@@ -120,7 +111,7 @@ int runAddEvent(const CliContext &context)
         printError(error);
         return 1;
     }
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     draft.formName = formName(*db, formId);
@@ -179,7 +170,7 @@ int runAddEvaluatees(const CliContext &context)
         printError(error);
         return 1;
     }
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     const std::optional<CpEvent> event = loadEvent(*db, eventId);

@@ -25,15 +25,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<Database> openDatabase(const CliContext &context)
-{
-    QString error;
-    auto db = Database::open(context.connectionSettings(), &error);
-    if (!db)
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
-    return db;
-}
-
 int runInspections(const CliContext &context)
 {
     const bool json = context.arguments == QStringList{u"--json"_s};
@@ -41,7 +32,7 @@ int runInspections(const CliContext &context)
         printError(u"usage: inspections [--json]"_s);
         return 2;
     }
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     try {
@@ -95,7 +86,7 @@ int runExportInspections(const CliContext &context)
         return 2;
     }
     const QString out = QFileInfo(positional.first()).absoluteFilePath();
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     // The program's template is "DB/khOut.db" of the data folder; a server database without a

@@ -50,15 +50,6 @@ bool toNumber(const QString &text, int *value)
     return ok && *value >= 0;
 }
 
-std::unique_ptr<Database> openDatabase(const CliContext &context)
-{
-    QString error;
-    auto db = Database::open(context.connectionSettings(), &error);
-    if (!db)
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
-    return db;
-}
-
 int usageError(const QString &usage)
 {
     printError(usage);
@@ -74,7 +65,7 @@ int runReport(const CliContext &context)
     if (!parseArguments(context.arguments, {u"--event"_s}, {}, &options, &positionals) || positionals.size() != 1
         || !toNumber(options.value(u"--event"_s), &eventId))
         return usageError(usage);
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     try {
@@ -127,7 +118,7 @@ int runExportResults(const CliContext &context)
         return usageError(usage);
     }
 
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     try {

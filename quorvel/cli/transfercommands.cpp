@@ -35,15 +35,6 @@ bool oneFileArgument(const CliContext &context, const QString &usage, QString *f
     return true;
 }
 
-std::unique_ptr<Database> openDatabase(const CliContext &context)
-{
-    QString error;
-    auto db = Database::open(context.connectionSettings(), &error);
-    if (!db)
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
-    return db;
-}
-
 int runBackup(const CliContext &context)
 {
     QString target;
@@ -53,7 +44,7 @@ int runBackup(const CliContext &context)
     if (context.connectionSettings().engine == DbEngine::Postgres) {
         outcome = backupServerDatabase(context.connectionSettings(), target);
     } else {
-        auto db = openDatabase(context);
+        auto db = context.openDatabase();
         if (!db)
             return 1;
         outcome = backupDatabaseFile(*db, target);
@@ -76,7 +67,7 @@ int runRestore(const CliContext &context)
     QString safetyCopy;
     if (settings.engine == DbEngine::Postgres) {
         {
-            auto db = openDatabase(context);
+            auto db = context.openDatabase();
             if (!db)
                 return 1;
             try {
@@ -119,7 +110,7 @@ int runImportInspections(const CliContext &context)
     QString file;
     if (!oneFileArgument(context, u"usage: import-inspections FILE"_s, &file))
         return 2;
-    auto db = openDatabase(context);
+    auto db = context.openDatabase();
     if (!db)
         return 1;
     // The private copy goes where the program keeps it ("DB/khIn.db"); a server database without

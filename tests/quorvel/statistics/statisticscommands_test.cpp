@@ -1,4 +1,4 @@
-#include "clirun.h"
+#include "clidatabase.h"
 #include "database/schema/schemacreator.h"
 #include "statisticsfixture.h"
 
@@ -21,17 +21,6 @@ class StatisticsCommandsTest : public ::testing::TestWithParam<DbEngine>
 protected:
     void SetUp() override
     {
-        if (GetParam() == DbEngine::Postgres) {
-            m_server = std::make_unique<EventDatabase>(GetParam());
-        } else {
-            QDir(m_dir.path()).mkpath(u"DB"_s);
-            const QString file = QDir(m_dir.path()).filePath(u"DB/cvkh.db"_s);
-            QFile(file).open(QIODevice::WriteOnly);
-            QString error;
-            m_file = Database::open(ConnectionSettings::sqlite(file), &error);
-            ASSERT_TRUE(m_file) << error.toStdString();
-            createSchema(*m_file);
-        }
         FormPlan plan;
         plan.indicators = {IndicatorPlan{2}, IndicatorPlan{1}};
         addPlannedForm(db(), u"干部表"_s, plan);
@@ -40,28 +29,14 @@ protected:
         dxid = db().scalar(u"select id from tb_cpdx where cpid=? and ord=1"_s, {eventId}).toInt();
     }
 
-    Database &db() { return m_server ? m_server->db() : *m_file; }
-
-    CliResult run(const QStringList &arguments)
-    {
-        QStringList where{u"--data-dir"_s, m_dir.path()};
-        if (m_server) {
-            const ConnectionSettings &s = m_server->scratch().settings();
-            where = {u"--pg"_s,
-                     u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(s.host).arg(s.port).arg(s.databaseName, s.user)};
-        }
-        return runCli(where + arguments);
-    }
+    Database &db() { return base.db(); }
+    CliResult run(const QStringList &arguments) { return base.run(arguments); }
 
     QString event() const { return QString::number(eventId); }
 
     int eventId = 0;
     int dxid = 0;
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<EventDatabase> m_server;
-    std::unique_ptr<Database> m_file;
+    CliDatabase base{GetParam()};
 };
 
 TEST_P(StatisticsCommandsTest, StatsThenTheTwoTables)

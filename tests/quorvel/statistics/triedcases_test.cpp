@@ -1,6 +1,6 @@
 // The cases that once gave wrong results or lost ballots, tried end to end through quorvel-cli
 // (add-event, import-ballots, stats, export-ballots) on a database holding such forms.
-#include "clirun.h"
+#include "clidatabase.h"
 #include "database/schema/schemacreator.h"
 #include "statisticsfixture.h"
 
@@ -17,42 +17,11 @@ using namespace Qt::StringLiterals;
 class TriedCasesTest : public ::testing::TestWithParam<DbEngine>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == DbEngine::Postgres) {
-            m_server = std::make_unique<EventDatabase>(GetParam());
-        } else {
-            QDir(m_dir.path()).mkpath(u"DB"_s);
-            const QString file = QDir(m_dir.path()).filePath(u"DB/cvkh.db"_s);
-            QFile(file).open(QIODevice::WriteOnly);
-            QString error;
-            m_file = Database::open(ConnectionSettings::sqlite(file), &error);
-            ASSERT_TRUE(m_file) << error.toStdString();
-            createSchema(*m_file);
-        }
-    }
+    CliDatabase base{GetParam()};
 
-    Database &db() { return m_server ? m_server->db() : *m_file; }
-
-    CliResult run(const QStringList &arguments)
-    {
-        QStringList where{u"--data-dir"_s, m_dir.path()};
-        if (m_server) {
-            const ConnectionSettings &s = m_server->scratch().settings();
-            where = {u"--pg"_s,
-                     u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(s.host).arg(s.port).arg(s.databaseName, s.user)};
-        }
-        return runCli(where + arguments);
-    }
-
-    QString file(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    Database &db() { return base.db(); }
+    CliResult run(const QStringList &arguments) { return base.run(arguments); }
+    QString file(const QString &name, const QByteArray &bytes) { return base.write(name, bytes); }
 
     // A form of one indicator scored 10, 6, 3, 0 for A … D, two rater categories of the given
     // weights; returns its id.
@@ -91,11 +60,6 @@ protected:
         return resultValue(db(), eventId, ord, tbr, column).toDouble();
     }
 
-    QTemporaryDir m_dir;
-
-private:
-    std::unique_ptr<EventDatabase> m_server;
-    std::unique_ptr<Database> m_file;
 };
 
 TEST_P(TriedCasesTest, WeightsOfSixAndFourTenthsGiveTheWeightedScore)
@@ -139,7 +103,7 @@ TEST_P(TriedCasesTest, AHandOverFileNamedTxtReadsBackIntoTheSameBallots)
     const int formId = form(u"交接表"_s, 1, 1);
     const int from = addEvent(formId, u"干部测评"_s, "甲\n乙\n");
     importAndRun(from, sheet(from), file(u"b.txt"_s, "1AB\n1AC\n2BD\n2*A\n1\n"), u"from-file"_s);
-    const QString handover = QDir(m_dir.path()).filePath(u"handover.Txt"_s);
+    const QString handover = QDir(base.folder()).filePath(u"handover.Txt"_s);
     CliResult r = run({u"export-ballots"_s, u"--sheet"_s, sheet(from), handover});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, u"Wrote 5 ballots of sheet %1 to %2"_s.arg(sheet(from), handover));
