@@ -1,6 +1,7 @@
 #include "answerlock.h"
 
 #include "database/database.h"
+#include "database/helpers/advisorylock.h"
 
 namespace quorvel {
 
@@ -14,7 +15,7 @@ constexpr int kAnswerLockClass = 72;
 void lockQuestionnaireAnswers(Database &db, int wjid)
 {
     if (db.engine() == DbEngine::Postgres)
-        db.query(u"select pg_advisory_xact_lock(cast(? as integer), cast(? as integer))"_s, {kAnswerLockClass, wjid});
+        lockUntilCommit(db, kAnswerLockClass, wjid);
     else
         db.execute(u"update tb_wjdc set tms=tms where id=?"_s, {wjid});
 }

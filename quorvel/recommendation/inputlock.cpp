@@ -1,10 +1,8 @@
 #include "inputlock.h"
 
-#include "database/database.h"
+#include "database/helpers/advisorylock.h"
 
 namespace quorvel {
-
-using namespace Qt::StringLiterals;
 
 namespace {
 // First half of the lock key, keeping these locks apart from any other use of advisory locks.
@@ -13,9 +11,7 @@ constexpr int kBallotLockClass = 21;
 
 void lockEventInput(Database &db, int eventId)
 {
-    if (db.engine() == DbEngine::Postgres)
-        db.query(u"select pg_advisory_xact_lock(cast(? as integer), cast(? as integer))"_s,
-                 {kBallotLockClass, eventId});
+    lockUntilCommit(db, kBallotLockClass, eventId);
 }
 
 } // namespace quorvel
