@@ -28,6 +28,25 @@ public:
 
 namespace {
 
+// A load repeats the same few non-ASCII texts (a group's name on every row): the last one's
+// UTF-8 is kept rather than encoded again for each row.
+class LastWideText
+{
+public:
+    const QByteArray &utf8(QStringView text)
+    {
+        if (text != m_text) {
+            m_text = text.toString();
+            m_utf8 = text.toUtf8();
+        }
+        return m_utf8;
+    }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+
 // ---- PostgreSQL: COPY … FROM STDIN in text format ------------------------------------------
 
 // libpq is resolved when the first load runs: the server's driver plugin has loaded it by then,
@@ -112,7 +131,7 @@ public:
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             if (u >= 0x80) {
-                appendEscaped(text.toUtf8());
+                appendEscaped(m_wide.utf8(text));
                 return;
             }
         }
@@ -229,6 +248,7 @@ private:
     PGconn *m_conn = nullptr;
     QString m_sql;
     QByteArray m_buffer;
+    LastWideText m_wide;
     bool m_rowStart = true;
     bool m_copying = false;
 };
@@ -250,6 +270,7 @@ public:
             throw DbError(u"The SQLite connection handle is not available."_s, statement(1));
         m_db = *static_cast<sqlite3 *const *>(handle.data());
         m_values.reserve(m_batchRows * columns.size());
+        m_text.reserve(m_batchRows * columns.size() * 8);
         // A load of many rows writes more pages than the default cache holds; pages spilled
         // before the commit cost a journal sync and a second write each. The cache is made
         // large enough for the load and set back afterwards.
@@ -266,11 +287,26 @@ public:
 
     void addInteger(qint64 value) override { m_values.push_back({Value::Integer, value, 0, 0}); }
 
+    // Texts are kept as UTF-8, the database's own encoding, so that SQLite stores them without
+    // converting each one; plain ASCII, the common case of answers and marks, is narrowed in place.
     void addText(QStringView text) override
     {
-        m_values.push_back({Value::Text, 0, m_text.size(), text.size()});
-        m_text.append(text);
+        const qsizetype offset = m_text.size();
+        const qsizetype size = text.size();
+        m_text.resize(offset + size);
+        char *out = m_text.data() + offset;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t u = text[i].unicode();
+            if (u >= 0x80) {
+                m_text.truncate(offset);
+                m_text += m_wide.utf8(text);
+                break;
+            }
+            out[i] = char(u);
+        }
+        m_values.push_back({Value::Text, 0, offset, m_text.size() - offset});
     }
+
 
     void addNull() override { m_values.push_back({Value::Null, 0, 0, 0}); }
 
@@ -345,8 +381,8 @@ private:
     void run(sqlite3_stmt *stmt, int rows)
     {
         Q_ASSERT(m_values.size() == size_t(rows) * size_t(m_columns.size()));
-        static const char16_t empty[] = u"";
-        const auto *text = reinterpret_cast<const char16_t *>(m_text.constData());
+        static const char empty[] = "";
+        const char *text = m_text.constData();
         int index = 1;
         int rc = SQLITE_OK;
         for (const Value &v : m_values) {
@@ -359,8 +395,8 @@ private:
                 break;
             case Value::Text:
                 // A null pointer would bind NULL: empty texts point at an empty literal.
-                rc = sqlite3_bind_text16(stmt, index, v.length > 0 ? text + v.offset : empty, int(v.length * 2),
-                                         SQLITE_STATIC);
+                rc = sqlite3_bind_text(stmt, index, v.length > 0 ? text + v.offset : empty, int(v.length),
+                                       SQLITE_STATIC);
                 break;
             }
             if (rc != SQLITE_OK)
@@ -372,7 +408,7 @@ private:
         const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_reset(stmt);
         m_values.clear();
-        m_text.clear();
+        m_text.resize(0); // keeps the buffer for the next batch
         m_pendingRows = 0;
         if (!error.isEmpty())
             throw DbError(error, statement(1));
@@ -385,7 +421,8 @@ private:
     sqlite3_stmt *m_full = nullptr;
     qint64 m_cacheSize = 0;
     std::vector<Value> m_values;
-    QString m_text;
+    QByteArray m_text;
+    LastWideText m_wide;
     int m_pendingRows = 0;
 };
 

@@ -42,8 +42,9 @@ const QStringList kColumns{QStringLiteral("id"), QStringLiteral("n"), QStringLit
 
 } // namespace
 
-// Texts holding the characters a server's copy format escapes, empty and null texts, NULL
-// numbers, and enough rows for several batches and a short last one.
+// Texts holding the characters a server's copy format escapes, non-ASCII texts in turn and after
+// ASCII letters, empty and null texts, NULL numbers, and enough rows for several batches and a
+// short last one.
 TEST_P(BulkLoadTest, RowsArriveAsGivenThroughEveryBatch)
 {
     const QStringList texts{QStringLiteral("A"),
@@ -51,6 +52,9 @@ TEST_P(BulkLoadTest, RowsArriveAsGivenThroughEveryBatch)
                             QStringLiteral("line\nbreak\r\n"),
                             QStringLiteral("back\\slash \\N"),
                             QStringLiteral("张三'\"O'Neil"),
+                            QStringLiteral("一处"),
+                            QStringLiteral("二处"),
+                            QStringLiteral("AB一处"),
                             QString(),
                             QStringLiteral("")};
     QStringList expected;
