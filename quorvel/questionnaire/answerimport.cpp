@@ -34,6 +34,7 @@ public:
         , m_wjid(wjid)
         , m_group(group)
     {
+        m_load.numberKeys(QStringLiteral("id"));
     }
 
     void add(int itemId, QStringView answer, int ord)
@@ -134,7 +135,7 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
                                      QStringLiteral("maxord"), {request.wjid})
                            + 1;
     // Created after the lock and the number: on the server the load holds the connection until
-    // it is finished.
+    // it is finished, and the answer table against other writers until the commit.
     AnswerRowWriter writer(db, request.wjid, request.group);
     int source = 0;
     try {

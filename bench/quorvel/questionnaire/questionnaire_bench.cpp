@@ -81,11 +81,12 @@ void importBenchmark(benchmark::State &state, DbEngine engine, bool spreadsheet)
     const QString file = spreadsheet ? writeSheet(data.filePath(QStringLiteral("answers.xlsx")))
                                      : writeText(data.filePath(QStringLiteral("answers.txt")));
     Database *db = &data.db();
-    const int wjid = addQuestionnaire(*db);
     NullProgress progress;
+    // Each round fills a questionnaire of its own, as users import one file after another: the
+    // table grows, and no round meets the rows another round deleted.
     for (auto _ : state) {
         state.PauseTiming();
-        deleteAnswers(*db, wjid);
+        const int wjid = addQuestionnaire(*db);
         state.ResumeTiming();
         const AnswerImport::Result result = AnswerImport::run(*db, {wjid, file, QStringLiteral("一处"), {}}, progress);
         if (!result.outcome.ok)

@@ -5,10 +5,12 @@
 
 #include <QLibrary>
 #include <QSqlDriver>
+#include <QSqlQuery>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <vector>
 
 namespace quorvel {
@@ -22,6 +24,7 @@ public:
     virtual void addInteger(qint64 value) = 0;
     virtual void addText(QStringView text) = 0;
     virtual void addNull() = 0;
+    virtual void numberKeys(const QString &keyColumn) { Q_UNUSED(keyColumn) }
     virtual void endRow() = 0;
     virtual void finish() = 0;
 };
@@ -94,7 +97,10 @@ class CopyWriter final : public BulkInsert::Writer
 {
 public:
     CopyWriter(const Database &db, const QString &table, const QStringList &columns)
-        : m_sql(u"copy "_s + table + u" ("_s + columns.join(u',') + u") from stdin"_s)
+        : m_db(db)
+        , m_table(table)
+        , m_columns(columns)
+        , m_sql(copyStatement(columns))
     {
         m_pq = LibPq::get();
         const QVariant handle = db.handle().driver()->handle();
@@ -121,7 +127,7 @@ public:
     void addInteger(qint64 value) override
     {
         separate();
-        m_buffer += QByteArray::number(value);
+        appendNumber(value);
     }
 
     void addText(QStringView text) override
@@ -145,6 +151,25 @@ public:
         m_buffer += "\\N";
     }
 
+    void numberKeys(const QString &keyColumn) override
+    {
+        Q_ASSERT(!m_copying && m_buffer.isEmpty());
+        QSqlQuery found = m_db.query(u"select pg_get_serial_sequence(?, ?)"_s, {m_table, keyColumn});
+        const QString sequence = found.next() ? found.value(0).toString() : QString();
+        if (sequence.isEmpty())
+            return;
+        // Every other writer takes a lock this one conflicts with, and only writers of the
+        // table draw from its sequence: while the lock is held the numbers are ours alone.
+        m_db.execute(u"lock table "_s + m_table + u" in share row exclusive mode"_s);
+        QSqlQuery next = m_db.query(u"select nextval(cast(? as regclass))"_s, {sequence});
+        if (!next.next())
+            throw DbError(u"The key sequence gave no number."_s, sequence);
+        m_nextKey = next.value(0).toLongLong();
+        m_lastSetKey = m_nextKey;
+        m_sequence = sequence;
+        m_sql = copyStatement(QStringList{keyColumn} + m_columns);
+    }
+
     void endRow() override
     {
         m_buffer += '\n';
@@ -164,14 +189,38 @@ public:
         const QString error = drainResults();
         if (!error.isEmpty())
             throw DbError(error, m_sql);
+        // The sequence goes on after the last number used, before the lock is let go.
+        if (!m_sequence.isEmpty() && m_nextKey - 1 > m_lastSetKey) {
+            m_db.query(u"select setval(cast(? as regclass), ?)"_s, {m_sequence, m_nextKey - 1});
+            m_lastSetKey = m_nextKey - 1;
+        }
     }
 
 private:
+    QString copyStatement(const QStringList &columns) const
+    {
+        return u"copy "_s + m_table + u" ("_s + columns.join(u',') + u") from stdin"_s;
+    }
+
     void separate()
     {
-        if (!m_rowStart)
+        if (!m_rowStart) {
             m_buffer += '\t';
+            return;
+        }
         m_rowStart = false;
+        if (!m_sequence.isEmpty()) {
+            appendNumber(m_nextKey++);
+            m_buffer += '\t';
+        }
+    }
+
+    // Written in place: a number per value is most of what a load formats.
+    void appendNumber(qint64 value)
+    {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        m_buffer.append(digits, written.ptr - digits);
     }
 
     void appendEscapedByte(char b)
@@ -244,9 +293,17 @@ private:
 
     QString connectionError() const { return QString::fromUtf8(m_pq->errorMessage(m_conn)).trimmed(); }
 
+    const Database &m_db;
     const LibPq *m_pq = nullptr;
     PGconn *m_conn = nullptr;
+    QString m_table;
+    QStringList m_columns;
     QString m_sql;
+    // With numbered keys: the sequence, the number of the next row, the value last given to
+    // the sequence (the first number drawn counts as given).
+    QString m_sequence;
+    qint64 m_nextKey = 0;
+    qint64 m_lastSetKey = 0;
     QByteArray m_buffer;
     LastWideText m_wide;
     bool m_rowStart = true;
@@ -448,6 +505,11 @@ BulkInsert &BulkInsert::add(QStringView text)
 {
     m_writer->addText(text);
     return *this;
+}
+
+void BulkInsert::numberKeys(const QString &keyColumn)
+{
+    m_writer->numberKeys(keyColumn);
 }
 
 BulkInsert &BulkInsert::addNull()

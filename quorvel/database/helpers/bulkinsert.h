@@ -34,6 +34,13 @@ public:
     BulkInsert &add(QStringView text);
     BulkInsert &add(const QString &text) { return add(QStringView(text)); }
     BulkInsert &addNull();
+    /// Gives the rows the next numbers of `keyColumn`'s sequence in the load itself, instead of
+    /// the server drawing them one row at a time (a tenth of a large load's time there). Call it
+    /// before the first row, without a value for the key among the columns. On the server it
+    /// locks the table against other writers until the transaction ends, so that nobody else
+    /// draws from the sequence meanwhile; SQLite numbers rows at no cost and is left to do so,
+    /// as is a server table whose key has no sequence.
+    void numberKeys(const QString &keyColumn);
     void endRow();
     /// Writes the rows not yet written and ends the load. Rows added afterwards start a new one.
     void finish();
