@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -153,7 +154,7 @@ public:
 
     void numberKeys(const QString &keyColumn) override
     {
-        Q_ASSERT(!m_copying && m_buffer.isEmpty());
+        Q_ASSERT(!m_copying && m_buffer.empty());
         QSqlQuery found = m_db.query(u"select pg_get_serial_sequence(?, ?)"_s, {m_table, keyColumn});
         const QString sequence = found.next() ? found.value(0).toString() : QString();
         if (sequence.isEmpty())
@@ -180,7 +181,7 @@ public:
 
     void finish() override
     {
-        if (m_buffer.isEmpty() && !m_copying)
+        if (m_buffer.empty() && !m_copying)
             return;
         send();
         m_copying = false;
@@ -263,9 +264,9 @@ private:
             }
             m_copying = true;
         }
-        if (!m_buffer.isEmpty() && m_pq->putCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) != 1)
+        if (!m_buffer.empty() && m_pq->putCopyData(m_conn, m_buffer.data(), int(m_buffer.size())) != 1)
             throw DbError(connectionError(), m_sql);
-        m_buffer.clear();
+        m_buffer.clear(); // keeps its capacity
     }
 
     // Reads the results the connection still holds; returns the first error among them.
@@ -304,7 +305,7 @@ private:
     QString m_sequence;
     qint64 m_nextKey = 0;
     qint64 m_lastSetKey = 0;
-    QByteArray m_buffer;
+    std::string m_buffer; // appends of single bytes inline here, unlike QByteArray's
     LastWideText m_wide;
     bool m_rowStart = true;
     bool m_copying = false;
