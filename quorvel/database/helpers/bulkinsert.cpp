@@ -3,11 +3,11 @@
 #include "database/database.h"
 #include "database/dberror.h"
 
-#include <QLibrary>
+#include "libpq.h"
+
 #include <QSqlDriver>
 #include <QSqlQuery>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <charconv>
@@ -53,44 +53,6 @@ private:
 
 // ---- PostgreSQL: COPY … FROM STDIN in text format ------------------------------------------
 
-// libpq is resolved when the first load runs: the server's driver plugin has loaded it by then,
-// and programs that never load rows in bulk do not pay for loading it at start.
-struct LibPq
-{
-    decltype(&PQexec) exec = nullptr;
-    decltype(&PQresultStatus) resultStatus = nullptr;
-    decltype(&PQresultErrorField) resultErrorField = nullptr;
-    decltype(&PQerrorMessage) errorMessage = nullptr;
-    decltype(&PQclear) clear = nullptr;
-    decltype(&PQputCopyData) putCopyData = nullptr;
-    decltype(&PQputCopyEnd) putCopyEnd = nullptr;
-    decltype(&PQgetResult) getResult = nullptr;
-
-    static const LibPq *get()
-    {
-        static const LibPq resolved = [] {
-            LibPq pq;
-            QLibrary library(u"pq"_s, 5);
-            if (!library.load())
-                return pq;
-            pq.exec = reinterpret_cast<decltype(pq.exec)>(library.resolve("PQexec"));
-            pq.resultStatus = reinterpret_cast<decltype(pq.resultStatus)>(library.resolve("PQresultStatus"));
-            pq.resultErrorField =
-                reinterpret_cast<decltype(pq.resultErrorField)>(library.resolve("PQresultErrorField"));
-            pq.errorMessage = reinterpret_cast<decltype(pq.errorMessage)>(library.resolve("PQerrorMessage"));
-            pq.clear = reinterpret_cast<decltype(pq.clear)>(library.resolve("PQclear"));
-            pq.putCopyData = reinterpret_cast<decltype(pq.putCopyData)>(library.resolve("PQputCopyData"));
-            pq.putCopyEnd = reinterpret_cast<decltype(pq.putCopyEnd)>(library.resolve("PQputCopyEnd"));
-            pq.getResult = reinterpret_cast<decltype(pq.getResult)>(library.resolve("PQgetResult"));
-            return pq;
-        }();
-        const bool complete = resolved.exec && resolved.resultStatus && resolved.resultErrorField
-                              && resolved.errorMessage && resolved.clear && resolved.putCopyData && resolved.putCopyEnd
-                              && resolved.getResult;
-        return complete ? &resolved : nullptr;
-    }
-};
-
 // Data is handed to the server in pieces of about this size.
 constexpr qsizetype kCopyChunk = 256 * 1024;
 
@@ -104,14 +66,9 @@ public:
         , m_sql(copyStatement(columns))
     {
         m_pq = LibPq::get();
-        const QVariant handle = db.handle().driver()->handle();
-        // The driver names the type after libpq's struct ("pg_conn*") or its typedef.
-        const bool isConnection =
-            handle.isValid()
-            && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0);
-        if (!m_pq || !isConnection)
+        m_conn = serverConnection(db);
+        if (!m_pq || !m_conn)
             throw DbError(u"The server's client library is not available for loading rows."_s, m_sql);
-        m_conn = *static_cast<PGconn *const *>(handle.data());
         m_buffer.reserve(kCopyChunk + 4096);
     }
 
@@ -281,18 +238,8 @@ private:
         return error;
     }
 
-    QString resultError(const PGresult *result) const
-    {
-        if (!result)
-            return connectionError();
-        QString text = QString::fromUtf8(m_pq->resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-        const QString context = QString::fromUtf8(m_pq->resultErrorField(result, PG_DIAG_CONTEXT));
-        if (!context.isEmpty())
-            text += u" ("_s + context + u')';
-        return text.isEmpty() ? connectionError() : text;
-    }
-
-    QString connectionError() const { return QString::fromUtf8(m_pq->errorMessage(m_conn)).trimmed(); }
+    QString resultError(const PGresult *result) const { return m_pq->resultError(m_conn, result); }
+    QString connectionError() const { return m_pq->connectionError(m_conn); }
 
     const Database &m_db;
     const LibPq *m_pq = nullptr;

@@ -2,12 +2,17 @@
 
 #include "database/database.h"
 #include "database/dberror.h"
+#include "libpq.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
+
+#include <charconv>
+#include <memory>
 
 namespace quorvel {
 
@@ -15,6 +20,18 @@ qint64 ScannedRow::integer(int column) const
 {
     if (m_statement)
         return sqlite3_column_int64(m_statement, column);
+    if (m_result) {
+        const char *value = m_pq->getvalue(m_result, m_row, column);
+        const int length = m_pq->getlength(m_result, m_row, column);
+        qint64 number = 0;
+        const auto parsed = std::from_chars(value, value + length, number);
+        if (parsed.ec == std::errc() && parsed.ptr == value + length)
+            return number;
+        // Not an integer column: a boolean, or a decimal rounded as a variant would round it.
+        if (length == 1 && (value[0] == 't' || value[0] == 'f'))
+            return value[0] == 't' ? 1 : 0;
+        return qRound64(QByteArrayView(value, length).toDouble());
+    }
     return m_query->value(column).toLongLong();
 }
 
@@ -28,14 +45,26 @@ QStringView ScannedRow::text(int column) const
     }
     if (m_texts.size() <= size_t(column))
         m_texts.resize(column + 1);
-    m_texts[column] = m_query->value(column).toString();
-    return m_texts[column];
+    QString &text = m_texts[column];
+    if (m_result) {
+        // Decoded into the column's own buffer, which keeps its room from row to row.
+        const QByteArrayView utf8(m_pq->getvalue(m_result, m_row, column), m_pq->getlength(m_result, m_row, column));
+        text.resize(utf8.size());
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar *end = decoder.appendToBuffer(text.data(), utf8);
+        text.resize(end - text.constData());
+        return text;
+    }
+    text = m_query->value(column).toString();
+    return text;
 }
 
 bool ScannedRow::isNull(int column) const
 {
     if (m_statement)
         return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    if (m_result)
+        return m_pq->getisnull(m_result, m_row, column) != 0;
     return m_query->isNull(column);
 }
 
@@ -52,6 +81,8 @@ class RowScanner
 {
 public:
     static void scanSqlite(sqlite3 *handle, const QString &sql, const QVariantList &params,
+                           const std::function<void(const ScannedRow &)> &visit);
+    static void scanServer(const LibPq &pq, PGconn *conn, const QString &sql, const QVariantList &params,
                            const std::function<void(const ScannedRow &)> &visit);
     static void scanQuery(const Database &db, const QString &sql, const QVariantList &params,
                           const std::function<void(const ScannedRow &)> &visit);
@@ -95,6 +126,39 @@ void RowScanner::scanSqlite(sqlite3 *handle, const QString &sql, const QVariantL
         throw DbError(sqliteError(statement), sql);
 }
 
+void RowScanner::scanServer(const LibPq &pq, PGconn *conn, const QString &sql, const QVariantList &params,
+                            const std::function<void(const ScannedRow &)> &visit)
+{
+    const QByteArray statement = numberedPlaceholders(sql);
+    // Values go as texts whose type the server infers from the statement, as the driver's own
+    // prepared statements send them.
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+    values.reserve(params.size());
+    for (const QVariant &value : params) {
+        if (value.isNull())
+            values.emplace_back();
+        else if (value.typeId() == QMetaType::Bool)
+            values.emplace_back(value.toBool() ? "true" : "false");
+        else
+            values.push_back(value.toString().toUtf8());
+    }
+    for (qsizetype i = 0; i < params.size(); ++i)
+        pointers.push_back(params.at(i).isNull() ? nullptr : values[size_t(i)].constData());
+    PGresult *result = pq.execParams(conn, statement.constData(), int(pointers.size()), nullptr, pointers.data(),
+                                     nullptr, nullptr, 0);
+    // The result is freed however the scan ends, also when visit throws.
+    const std::unique_ptr<PGresult, decltype(pq.clear)> owner(result, pq.clear);
+    if (!result || pq.resultStatus(result) != PGRES_TUPLES_OK)
+        throw DbError(pq.resultError(conn, result), sql);
+    ScannedRow row;
+    row.m_result = result;
+    row.m_pq = &pq;
+    const int rows = pq.ntuples(result);
+    for (row.m_row = 0; row.m_row < rows; ++row.m_row)
+        visit(row);
+}
+
 void RowScanner::scanQuery(const Database &db, const QString &sql, const QVariantList &params,
                            const std::function<void(const ScannedRow &)> &visit)
 {
@@ -126,6 +190,11 @@ void scanRows(const Database &db, const QString &sql, const QVariantList &params
             RowScanner::scanSqlite(*static_cast<sqlite3 *const *>(handle.data()), sql, params, visit);
             return;
         }
+    }
+    const LibPq *pq = LibPq::get();
+    if (PGconn *conn = serverConnection(db); pq && conn) {
+        RowScanner::scanServer(*pq, conn, sql, params, visit);
+        return;
     }
     RowScanner::scanQuery(db, sql, params, visit);
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct pg_result;
 class QSqlQuery;
 
 namespace quorvel {
 
 class Database;
+struct LibPq;
 
 /// One row of scanRows(), read in place: texts are views that stay valid until the next row.
 class ScannedRow
@@ -27,13 +29,17 @@ public:
 private:
     friend class RowScanner;
     sqlite3_stmt *m_statement = nullptr;
+    const pg_result *m_result = nullptr;
+    const LibPq *m_pq = nullptr;
+    int m_row = 0;
     QSqlQuery *m_query = nullptr;
     mutable std::vector<QString> m_texts;
 };
 
 /// Reads a query's rows for counting many of them in memory: SQLite steps its native statement
-/// and hands out texts without copying them; the server sends the whole result at once instead
-/// of one message per row. Values are bound (integers and texts). A failure throws DbError.
+/// and hands out texts without copying them; the server sends the whole result at once, read in
+/// place through its client library. Values are bound (integers and texts). A failure throws
+/// DbError.
 void scanRows(const Database &db, const QString &sql, const QVariantList &params,
               const std::function<void(const ScannedRow &)> &visit);
 

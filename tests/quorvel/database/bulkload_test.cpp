@@ -193,6 +193,12 @@ TEST_P(BulkLoadTest, ScannedRowsGiveNumbersTextsAndNulls)
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("5|张三|1"), QStringLiteral("null:0|null:|2"), QStringLiteral("-7||3")}));
     EXPECT_THROW(scanRows(db(), QStringLiteral("select nothing from nowhere"), {}, [](const ScannedRow &) {}), DbError);
+
+    // A question mark in a quoted text is no placeholder; a text value is bound as given.
+    QStringList marked;
+    scanRows(db(), QStringLiteral("select n, t || '?' from bulk where t = ? and k < ?"), {QStringLiteral("张三"), 3},
+             [&marked](const ScannedRow &row) { marked << QString::number(row.integer(0)) + row.text(1).toString(); });
+    EXPECT_EQ(marked, QStringList{QStringLiteral("5张三?")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BulkLoadTest, ::testing::ValuesIn(quorvel::test::availableEngines()),
