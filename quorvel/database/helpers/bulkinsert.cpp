@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -266,14 +267,15 @@ public:
     SqliteWriter(const Database &db, const QString &table, const QStringList &columns)
         : m_table(table)
         , m_columns(columns)
-        // Rows per statement: enough to spread the statement's cost, far below the limit of
-        // bound values.
-        , m_batchRows(std::max(1, std::min(64, 2000 / std::max(1, int(columns.size())))))
     {
         const QVariant handle = db.handle().driver()->handle();
         if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
             throw DbError(u"The SQLite connection handle is not available."_s, statement(1));
         m_db = *static_cast<sqlite3 *const *>(handle.data());
+        // Rows per statement: enough to spread the statement's own cost (and the key counter's
+        // update, once a statement), within the library's limit of bound values.
+        const int valueLimit = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        m_batchRows = std::clamp(valueLimit / std::max(1, int(columns.size())), 1, 256);
         m_values.reserve(m_batchRows * columns.size());
         m_text.reserve(m_batchRows * columns.size() * 8);
         // A load of many rows writes more pages than the default cache holds; pages spilled
@@ -422,7 +424,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_table;
     QStringList m_columns;
-    const int m_batchRows;
+    int m_batchRows = 1;
     sqlite3_stmt *m_full = nullptr;
     qint64 m_cacheSize = 0;
     std::vector<Value> m_values;
