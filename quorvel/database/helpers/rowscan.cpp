@@ -37,25 +37,26 @@ qint64 ScannedRow::integer(int column) const
 
 QStringView ScannedRow::text(int column) const
 {
-    if (m_statement) {
-        const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
-        if (!data)
-            return {};
-        return QStringView(data, sqlite3_column_bytes16(m_statement, column) / 2);
-    }
     if (m_texts.size() <= size_t(column))
         m_texts.resize(column + 1);
     QString &text = m_texts[column];
-    if (m_result) {
-        // Decoded into the column's own buffer, which keeps its room from row to row.
-        const QByteArrayView utf8(m_pq->getvalue(m_result, m_row, column), m_pq->getlength(m_result, m_row, column));
-        text.resize(utf8.size());
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(text.data(), utf8);
-        text.resize(end - text.constData());
+    // Both engines hand out UTF-8 (the file's and the connection's encoding): it is decoded into
+    // the column's own buffer, which keeps its room from row to row, rather than into a new
+    // string the library or a variant allocates for every value.
+    QByteArrayView utf8;
+    if (m_statement) {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        utf8 = QByteArrayView(data, data ? sqlite3_column_bytes(m_statement, column) : 0);
+    } else if (m_result) {
+        utf8 = QByteArrayView(m_pq->getvalue(m_result, m_row, column), m_pq->getlength(m_result, m_row, column));
+    } else {
+        text = m_query->value(column).toString();
         return text;
     }
-    text = m_query->value(column).toString();
+    text.resize(utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar *end = decoder.appendToBuffer(text.data(), utf8);
+    text.resize(end - text.constData());
     return text;
 }
 
