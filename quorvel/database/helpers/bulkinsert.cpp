@@ -115,7 +115,12 @@ public:
     void numberKeys(const QString &keyColumn) override
     {
         Q_ASSERT(!m_copying && m_buffer.empty());
-        QSqlQuery found = m_db.query(u"select pg_get_serial_sequence(?, ?)"_s, {m_table, keyColumn});
+        // The lock and the sequence's new value need the right to change both; a login allowed
+        // only to add rows leaves the numbering to the server.
+        QSqlQuery found = m_db.query(u"select seq from (select pg_get_serial_sequence(?, ?) as seq) k "
+                                     "where seq is not null and has_table_privilege(cast(? as text), 'UPDATE') "
+                                     "and has_sequence_privilege(seq, 'UPDATE')"_s,
+                                     {m_table, keyColumn, m_table});
         const QString sequence = found.next() ? found.value(0).toString() : QString();
         if (sequence.isEmpty())
             return;

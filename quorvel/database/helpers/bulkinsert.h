@@ -39,7 +39,7 @@ public:
     /// before the first row, without a value for the key among the columns. On the server it
     /// locks the table against other writers until the transaction ends, so that nobody else
     /// draws from the sequence meanwhile; SQLite numbers rows at no cost and is left to do so,
-    /// as is a server table whose key has no sequence.
+    /// as is a server table whose key has no sequence or that the login may only add rows to.
     void numberKeys(const QString &keyColumn);
     void endRow();
     /// Writes the rows not yet written and ends the load. Rows added afterwards start a new one.
