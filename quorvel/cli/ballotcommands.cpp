@@ -70,12 +70,9 @@ struct SheetSession
 // Opens the database and finds the sheet and its event; prints why not and gives false.
 bool openSheet(const CliContext &context, int cpbyid, SheetSession *session)
 {
-    QString error;
-    session->db = Database::open(context.connectionSettings(), &error);
-    if (!session->db) {
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
+    session->db = context.openDatabase();
+    if (!session->db)
         return false;
-    }
     const std::optional<BallotSheet> sheet = loadSheet(*session->db, cpbyid);
     const std::optional<CpEvent> event = sheet ? loadEvent(*session->db, sheet->cpid) : std::nullopt;
     if (!sheet || !event) {

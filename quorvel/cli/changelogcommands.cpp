@@ -43,33 +43,17 @@ bool parseOptions(const QStringList &arguments, const QStringList &known, const 
     return true;
 }
 
-bool toEventId(const QString &text, int *value)
-{
-    bool ok = false;
-    *value = text.toInt(&ok);
-    return ok && *value > 0;
-}
-
-int usageError(const QString &usage)
-{
-    printError(u"usage: "_s + usage);
-    return 2;
-}
-
 int runVerify(const CliContext &context)
 {
     const QString usage = u"verify --event ID [--json]"_s;
     QHash<QString, QString> options;
     int eventId = 0;
     if (!context.hasDatabase() || !parseOptions(context.arguments, {u"--event"_s}, {u"--json"_s}, &options)
-        || !toEventId(options.value(u"--event"_s), &eventId))
-        return usageError(usage);
-    QString error;
-    std::unique_ptr<Database> db = Database::open(context.connectionSettings(), &error);
-    if (!db) {
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
+        || !positiveNumber(options.value(u"--event"_s), &eventId))
+        return printUsage(usage);
+    std::unique_ptr<Database> db = context.openDatabase();
+    if (!db)
         return kCouldNotCheck;
-    }
     try {
         const VerifyResult result = verifyEvent(*db, eventId);
         if (!result.outcome) {
@@ -115,25 +99,22 @@ int runLog(const CliContext &context)
     ChangeLogFilter filter;
     if (!context.hasDatabase()
         || !parseOptions(context.arguments, {u"--event"_s, u"--since"_s}, {u"--json"_s}, &options))
-        return usageError(usage);
+        return printUsage(usage);
     if (options.contains(u"--event"_s)) {
         int eventId = 0;
-        if (!toEventId(options.value(u"--event"_s), &eventId))
-            return usageError(usage);
+        if (!positiveNumber(options.value(u"--event"_s), &eventId))
+            return printUsage(usage);
         filter.cpid = eventId;
     }
     if (options.contains(u"--since"_s)) {
         const QString since = options.value(u"--since"_s);
         filter.since = QDate::fromString(since, u"yyyy-MM-dd"_s);
         if (!filter.since.isValid())
-            return usageError(usage);
+            return printUsage(usage);
     }
-    QString error;
-    std::unique_ptr<Database> db = Database::open(context.connectionSettings(), &error);
-    if (!db) {
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
+    std::unique_ptr<Database> db = context.openDatabase();
+    if (!db)
         return 1;
-    }
     try {
         const std::vector<ChangeLogRecord> records = readChangeLog(*db, filter);
         if (options.contains(u"--json"_s)) {

@@ -1,6 +1,7 @@
 #include "clicommand.h"
 
 #include "core/apppaths.h"
+#include "core/textfile.h"
 #include "database/database.h"
 
 #include <QDir>
@@ -56,6 +57,32 @@ void printError(const QString &text)
     std::fputs(text.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+int printUsage(const QString &usage)
+{
+    printError(QStringLiteral("usage: ") + usage);
+    return 2;
+}
+
+bool positiveNumber(const QString &text, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok && *value > 0;
+}
+
+bool readListFile(const QString &path, QStringList *lines)
+{
+    // Lists are typed by people: far below this.
+    constexpr qint64 maxListBytes = 16 * 1024 * 1024;
+    QString text;
+    if (const Outcome read = TextFile::read(path, &text, maxListBytes); !read) {
+        printError(read.message);
+        return false;
+    }
+    *lines = TextFile::lines(text);
+    return true;
 }
 
 } // namespace quorvel::cli

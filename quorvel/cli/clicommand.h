@@ -47,4 +47,14 @@ const QList<CliCommand> &commands();
 void printOut(const QString &text);
 void printError(const QString &text);
 
+/// Prints "usage: " and the command's usage on standard error; gives the usage status, 2.
+int printUsage(const QString &usage);
+
+/// Reads a whole number above 0 (an id, a ballot number); false for anything else.
+bool positiveNumber(const QString &text, int *value);
+
+/// The lines of a list file typed by people (questions, posts, names, votes), decoded as the
+/// program decodes text files; prints why not and gives false.
+bool readListFile(const QString &path, QStringList *lines);
+
 } // namespace quorvel::cli

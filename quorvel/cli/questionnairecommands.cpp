@@ -5,7 +5,6 @@
 #ifdef HAVE_QUORVEL_QUESTIONNAIRE
 
 #include "core/progress.h"
-#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "questionnaire/answerfilter.h"
@@ -77,11 +76,8 @@ Session openSession(const CliContext &context, const ParsedArguments &parsed, co
         session.status = 2;
         return session;
     }
-    QString error;
-    session.db = Database::open(context.connectionSettings(), &error);
+    session.db = context.openDatabase();
     if (!session.db) {
-        printError(
-            QStringLiteral("Cannot open the database %1: %2").arg(context.connectionSettings().describe(), error));
         session.status = 1;
         return session;
     }
@@ -306,13 +302,9 @@ int runAddQuestionnaire(const CliContext &context)
     QuestionnaireDraft draft;
     draft.name = parsed.options.value(QStringLiteral("name")).trimmed();
     const QString path = parsed.options.value(QStringLiteral("questions"));
-    QString text;
-    if (const Outcome read = TextFile::read(path, &text, 16 * 1024 * 1024); !read) {
-        printError(read.message);
+    QStringList lines;
+    if (!readListFile(path, &lines))
         return 1;
-    }
-    const QStringList lines = TextFile::lines(text);
-    QString error;
     Outcome checked = draft.checkName();
     if (checked)
         checked = draft.readQuestionLines(lines, parsed.options.value(QStringLiteral("description")).trimmed());
@@ -320,12 +312,9 @@ int runAddQuestionnaire(const CliContext &context)
         printError(path + QStringLiteral(": ") + checked.message);
         return 1;
     }
-    std::unique_ptr<Database> db = Database::open(context.connectionSettings(), &error);
-    if (!db) {
-        printError(
-            QStringLiteral("Cannot open the database %1: %2").arg(context.connectionSettings().describe(), error));
+    std::unique_ptr<Database> db = context.openDatabase();
+    if (!db)
         return 1;
-    }
     try {
         int wjid = 0;
         const Outcome saved = draft.save(*db, &wjid);

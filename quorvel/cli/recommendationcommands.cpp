@@ -9,7 +9,6 @@
 #include "core/apppaths.h"
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
-#include "core/textfile.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "recommendation/ballot.h"
@@ -64,19 +63,6 @@ Arguments parse(const QStringList &words, const QStringList &valued, const QStri
     return parsed;
 }
 
-bool positiveNumber(const QString &text, int *value)
-{
-    bool ok = false;
-    *value = text.toInt(&ok);
-    return ok && *value > 0;
-}
-
-int usage(const QString &text)
-{
-    printError(u"usage: "_s + text);
-    return 2;
-}
-
 // The database and the recommendation event; prints why not and leaves db null otherwise.
 struct Session
 {
@@ -87,12 +73,9 @@ struct Session
 Session open(const CliContext &context, int eventId)
 {
     Session session;
-    QString error;
-    session.db = Database::open(context.connectionSettings(), &error);
-    if (!session.db) {
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
+    session.db = context.openDatabase();
+    if (!session.db)
         return session;
-    }
     const std::optional<TjEvent> event = loadTjEvent(*session.db, eventId);
     if (!event) {
         printError(u"No recommendation event has the id %1."_s.arg(eventId));
@@ -122,7 +105,7 @@ int runTallyCommand(const CliContext &context)
     int eventId = 0;
     if (!a.ok || !a.positional.isEmpty() || !context.hasDatabase()
         || !positiveNumber(a.options.value(u"event"_s), &eventId))
-        return usage(text);
+        return printUsage(text);
     Session s = open(context, eventId);
     if (!s.db)
         return 1;
@@ -141,7 +124,7 @@ int runTidyCommand(const CliContext &context)
     int eventId = 0;
     if (!a.ok || !a.positional.isEmpty() || !context.hasDatabase()
         || !positiveNumber(a.options.value(u"event"_s), &eventId))
-        return usage(text);
+        return printUsage(text);
     Session s = open(context, eventId);
     if (!s.db)
         return 1;
@@ -172,7 +155,7 @@ int runDeleteBallotsCommand(const CliContext &context)
     if (!a.ok || !a.positional.isEmpty() || !context.hasDatabase()
         || !positiveNumber(a.options.value(u"event"_s), &eventId) || !positiveNumber(a.options.value(u"from"_s), &first)
         || !positiveNumber(a.options.value(u"to"_s), &last))
-        return usage(text);
+        return printUsage(text);
     Session s = open(context, eventId);
     if (!s.db)
         return 1;
@@ -197,7 +180,7 @@ int runRecommendResultCommand(const CliContext &context)
     const bool json = a.flags.contains(u"json"_s);
     if (!a.ok || !context.hasDatabase() || !positiveNumber(a.options.value(u"event"_s), &eventId)
         || (style != u"1"_s && style != u"2"_s) || json == (a.positional.size() == 1) || a.positional.size() > 1)
-        return usage(text);
+        return printUsage(text);
     Session s = open(context, eventId);
     if (!s.db)
         return 1;
@@ -226,21 +209,6 @@ int runRecommendResultCommand(const CliContext &context)
 
 // --- Setting an event up from text files ---
 
-// Lists are typed by people: far below this.
-constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
-
-// A list file's lines; prints why not and gives false.
-bool readList(const QString &path, QStringList *lines)
-{
-    QString text;
-    if (const Outcome read = TextFile::read(path, &text, kMaxListBytes); !read) {
-        printError(read.message);
-        return false;
-    }
-    *lines = TextFile::lines(text);
-    return true;
-}
-
 // "--issued N" and the like: 0 when absent; false for anything but a whole number >= 0.
 bool countOption(const Arguments &a, const QString &name, int *value)
 {
@@ -267,24 +235,21 @@ int runAddRecommendationCommand(const CliContext &context)
     static const QRegularExpression comma(u"[,，]"_s);
     const QStringList categories = a.options.value(u"categories"_s, u"领导干部,中层及其他"_s).split(comma);
     if (!ok || categories.size() > 6)
-        return usage(text + u"\n(at most six categories)"_s);
+        return printUsage(text + u"\n(at most six categories)"_s);
     for (int k = 0; k < int(categories.size()); ++k)
         event.tbrlb[k] = categories[k].trimmed();
 
     QStringList lines;
     std::vector<PostRow> posts;
-    if (!readList(a.options.value(u"posts"_s), &lines))
+    if (!readListFile(a.options.value(u"posts"_s), &lines))
         return 1;
     if (const Outcome parsed = parsePostList(lines, &posts); !parsed) {
         printError(a.options.value(u"posts"_s) + u": "_s + parsed.message);
         return 1;
     }
-    QString error;
-    std::unique_ptr<Database> db = Database::open(context.connectionSettings(), &error);
-    if (!db) {
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
+    std::unique_ptr<Database> db = context.openDatabase();
+    if (!db)
         return 1;
-    }
     return guarded([&] {
         if (const Outcome saved = saveTjEvent(*db, event, posts); !saved) {
             printError(saved.message);
@@ -302,10 +267,10 @@ int runSetPostsCommand(const CliContext &context)
     int eventId = 0;
     if (!a.ok || !a.positional.isEmpty() || !context.hasDatabase() || !a.options.contains(u"posts"_s)
         || !positiveNumber(a.options.value(u"event"_s), &eventId))
-        return usage(text);
+        return printUsage(text);
     QStringList lines;
     std::vector<PostRow> posts;
-    if (!readList(a.options.value(u"posts"_s), &lines))
+    if (!readListFile(a.options.value(u"posts"_s), &lines))
         return 1;
     if (const Outcome parsed = parsePostList(lines, &posts); !parsed) {
         printError(a.options.value(u"posts"_s) + u": "_s + parsed.message);
@@ -340,9 +305,9 @@ int runAddCandidatesCommand(const CliContext &context)
     int eventId = 0;
     if (!a.ok || a.positional.size() != 1 || !context.hasDatabase()
         || !positiveNumber(a.options.value(u"event"_s), &eventId))
-        return usage(text);
+        return printUsage(text);
     QStringList lines;
-    if (!readList(a.positional.first(), &lines))
+    if (!readListFile(a.positional.first(), &lines))
         return 1;
     Session s = open(context, eventId);
     if (!s.db)
@@ -370,9 +335,9 @@ int runImportVotesCommand(const CliContext &context)
     const int category = a.options.value(u"category"_s, u"0"_s).toInt(&categoryOk);
     if (!a.ok || a.positional.size() != 1 || !context.hasDatabase()
         || !positiveNumber(a.options.value(u"event"_s), &eventId) || !categoryOk || category < 0 || category > 6)
-        return usage(text + u"\n(--category 0 for none, or 1-6)"_s);
+        return printUsage(text + u"\n(--category 0 for none, or 1-6)"_s);
     QStringList lines;
-    if (!readList(a.positional.first(), &lines))
+    if (!readListFile(a.positional.first(), &lines))
         return 1;
     Session s = open(context, eventId);
     if (!s.db)

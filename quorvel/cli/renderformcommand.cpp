@@ -27,13 +27,10 @@ int runRenderForm(const CliContext &context)
         printError(QStringLiteral("render-form needs --data-dir DIR, --pg CONNINFO or QUORVEL_HOME"));
         return 2;
     }
-    QString error;
-    auto db = Database::open(context.connectionSettings(), &error);
-    if (!db) {
-        printError(
-            QStringLiteral("Cannot open the database %1: %2").arg(context.connectionSettings().describe(), error));
+    auto db = context.openDatabase();
+    if (!db)
         return 1;
-    }
+    QString error;
     if (!renderFormToPng(*db, formId, context.arguments.at(1), &error)) {
         printError(error);
         return 1;

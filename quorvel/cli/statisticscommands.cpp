@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "evaluation/cpevent.h"
+#include "forms/khmethod.h"
 #include "statistics/singleindicatorbuild.h"
 #include "statistics/singlepersonbuild.h"
 #include "statistics/statisticsrun.h"
@@ -51,14 +52,11 @@ struct EventSession
 EventSession openEvent(const CliContext &context, int eventId)
 {
     EventSession session;
-    QString error;
-    session.db = Database::open(context.connectionSettings(), &error);
-    if (!session.db) {
-        printError(u"Cannot open the database %1: %2"_s.arg(context.connectionSettings().describe(), error));
+    session.db = context.openDatabase();
+    if (!session.db)
         return session;
-    }
     const std::optional<CpEvent> event = loadEvent(*session.db, eventId);
-    if (!event || event->khmethod == 21) {
+    if (!event || event->khmethod == Khmethod::Recommendation) {
         printError(u"No evaluation event has the id %1."_s.arg(eventId));
         return session;
     }
@@ -66,17 +64,11 @@ EventSession openEvent(const CliContext &context, int eventId)
     return session;
 }
 
-int usageError(const QString &usage)
-{
-    printError(u"usage: "_s + usage);
-    return 2;
-}
-
 int runStats(const CliContext &context)
 {
     QHash<QString, int> o;
     if (!context.hasDatabase() || !parseNumbers(context.arguments, {u"--event"_s}, &o))
-        return usageError(u"stats --event ID"_s);
+        return printUsage(u"stats --event ID"_s);
     const int eventId = o.value(u"--event"_s);
     EventSession session = openEvent(context, eventId);
     if (session.status != 0)
@@ -108,7 +100,7 @@ int runPersonResult(const CliContext &context)
 {
     QHash<QString, int> o;
     if (!context.hasDatabase() || !parseNumbers(context.arguments, {u"--event"_s, u"--person"_s}, &o))
-        return usageError(u"person-result --event ID --person DXID"_s);
+        return printUsage(u"person-result --event ID --person DXID"_s);
     const int eventId = o.value(u"--event"_s);
     const int dxid = o.value(u"--person"_s);
     EventSession session = openEvent(context, eventId);
@@ -154,11 +146,11 @@ int runIndicatorResult(const CliContext &context)
     QHash<QString, int> o;
     if (!context.hasDatabase()
         || !parseNumbers(context.arguments, {u"--event"_s, u"--indicator"_s, u"--category"_s}, &o))
-        return usageError(usage);
+        return printUsage(usage);
     const int tbr = o.value(u"--category"_s);
     if (tbr > 5) {
         printError(u"--category takes 0 (all ballots), 1 to 4 (a rater category) or 5 (weighted)."_s);
-        return usageError(usage);
+        return printUsage(usage);
     }
     const int eventId = o.value(u"--event"_s);
     const int indicator = o.value(u"--indicator"_s);
