@@ -1,7 +1,5 @@
 #include "changekind.h"
 
-#include <QHash>
-
 namespace quorvel::changekind {
 
 using namespace Qt::StringLiterals;

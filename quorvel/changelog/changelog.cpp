@@ -111,10 +111,6 @@ void statisticsRun(Database &db, int cpid, int ballots, int rows)
                 {}});
 }
 
-} // namespace quorvel::ChangeLog
-
-namespace quorvel::ChangeLog {
-
 void recommendationChanged(Database &db, const QString &kind, int cpid, const QString &description,
                            const QString &before, const QString &after)
 {
@@ -130,10 +126,6 @@ void databaseChanged(Database &db, const QString &kind, const QString &descripti
 {
     record(db, {kind, {}, {}, description, {}, {}, {}});
 }
-
-} // namespace quorvel::ChangeLog
-
-namespace quorvel::ChangeLog {
 
 void logRestore(Database &db, const QString &backupPath)
 {

@@ -61,12 +61,6 @@ void statisticsRun(Database &db, int cpid, int ballots, int rows);
 /// The text a ballot has in the before and after columns: "类别1 ABCD".
 QString ballotText(const LoggedBallot &ballot);
 
-} // namespace ChangeLog
-
-} // namespace quorvel
-
-namespace quorvel::ChangeLog {
-
 /// A change of an event's recommendation data (kind of changekind: votes, ballots, posts,
 /// tidy, tally) described in `description`, with before/after where one ballot changed.
 void recommendationChanged(Database &db, const QString &kind, int cpid, const QString &description,
@@ -78,12 +72,10 @@ void answersChanged(Database &db, const QString &kind, int wjid, const QString &
 /// A change of the whole database (restore, inspection import).
 void databaseChanged(Database &db, const QString &kind, const QString &description);
 
-} // namespace quorvel::ChangeLog
-
-namespace quorvel::ChangeLog {
-
 /// Logs, in its own transaction, that `db` was restored from the backup file; called on the
 /// restored database before it replaces the live one.
 void logRestore(Database &db, const QString &backupPath);
 
-} // namespace quorvel::ChangeLog
+} // namespace ChangeLog
+
+} // namespace quorvel

@@ -147,9 +147,13 @@ void FormChangeWatch::record(Database &db, int formId) const
 
 void logEventDeleted(Database &db, int cpid)
 {
-    const QString name = db.scalar(u"select cpmc from tb_cp where id=?"_s, {cpid}).toString();
-    if (name.isNull() && db.scalar(u"select count(*) from tb_cp where id=?"_s, {cpid}).toInt() == 0)
-        return;
+    QString name;
+    {
+        QSqlQuery q = db.query(u"select cpmc from tb_cp where id=?"_s, {cpid});
+        if (!q.next())
+            return; // no such event: nothing is deleted
+        name = q.value(0).toString();
+    }
     ChangeLog::record(db, {QString::fromUtf16(changekind::EventDeleted),
                            cpid,
                            {},

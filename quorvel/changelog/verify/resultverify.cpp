@@ -2,6 +2,7 @@
 
 #include "changelog/staleresults.h"
 #include "database/database.h"
+#include "forms/khmethod.h"
 #include "recommendation/tally.h"
 #include "recommendation/tjevent.h"
 #include "statistics/snapshotread.h"
@@ -21,8 +22,6 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kRecommendationMethod = 21;
 
 // Scores are stored rounded to two decimals in a floating-point column.
 bool sameScore(double a, double b)
@@ -136,7 +135,7 @@ VerifyResult verifyEvent(Database &db, int eventId)
         result.outcome = Outcome::refused(u"No event has the id %1."_s.arg(eventId));
         return result;
     }
-    report.recommendation = method.toInt() == kRecommendationMethod;
+    report.recommendation = method.toInt() == Khmethod::Recommendation;
     if (report.recommendation) {
         compareTally(db, eventId, report);
         report.stale = StaleResults::recommendation(db, eventId);
@@ -144,7 +143,6 @@ VerifyResult verifyEvent(Database &db, int eventId)
         compareEvaluation(db, eventId, report);
         report.stale = StaleResults::evaluation(db, eventId);
     }
-    report.eventEntries = db.scalar(u"select count(*) from tb_changelog where cpid=?"_s, {eventId}).toInt();
     report.chain = checkChangeLogChain(db);
     return result;
 }

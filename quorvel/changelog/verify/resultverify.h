@@ -34,7 +34,6 @@ struct VerifyReport
     int ballots = 0; // ballots counted (recommendation: ballots with votes)
     int rows = 0;    // result rows compared (recommendation: stored tally rows)
     bool stale = false;
-    int eventEntries = 0; // the event's entries in the change log
     ChainCheck chain;
     std::vector<VerifyDifference> differences;
 
