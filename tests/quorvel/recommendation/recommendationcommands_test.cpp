@@ -136,15 +136,6 @@ TEST_P(RecommendationCommandsTest, UnknownOrOtherEventsFailAndBadUsageIsTwo)
 
 namespace {
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
 // Style 2 result rows as "name/category: post cells..., total", empty cells as 0.
 QStringList resultRows(const QString &json)
 {
@@ -163,10 +154,9 @@ QStringList resultRows(const QString &json)
 
 TEST_P(RecommendationCommandsTest, SetUpFromFilesTypeBallotsTallyAndReadTheCountsByHand)
 {
-    QTemporaryDir dir;
     const CliResult created =
         run({QStringLiteral("add-recommendation"), QStringLiteral("--name"), QStringLiteral("换届推荐"),
-             QStringLiteral("--posts"), writeFile(dir, QStringLiteral("posts.txt"), "局长\t1\r\n副局长\t2\r\n"),
+             QStringLiteral("--posts"), base.write(QStringLiteral("posts.txt"), "局长\t1\r\n副局长\t2\r\n"),
              QStringLiteral("--categories"), QStringLiteral("领导,群众"), QStringLiteral("--date"),
              QStringLiteral("2024-06-01"), QStringLiteral("--issued"), QStringLiteral("30")});
     ASSERT_EQ(created.status, 0) << created.err.toStdString();
@@ -180,13 +170,13 @@ TEST_P(RecommendationCommandsTest, SetUpFromFilesTypeBallotsTallyAndReadTheCount
     const QString e = QString::number(eventId);
 
     const CliResult candidates = run({QStringLiteral("add-candidates"), QStringLiteral("--event"), e,
-                                      writeFile(dir, QStringLiteral("names.txt"), "张三\t科长\n李四\n\n张三\n")});
+                                      base.write(QStringLiteral("names.txt"), "张三\t科长\n李四\n\n张三\n")});
     ASSERT_EQ(candidates.status, 0) << candidates.err.toStdString();
     EXPECT_EQ(candidates.out, QStringLiteral("Added 2 candidates (1 already listed)."));
 
     const auto importVotes = [&](const QByteArray &text, const QString &category) {
         return run({QStringLiteral("import-votes"), QStringLiteral("--event"), e,
-                    writeFile(dir, QStringLiteral("votes.txt"), text), QStringLiteral("--category"), category});
+                    base.write(QStringLiteral("votes.txt"), text), QStringLiteral("--category"), category});
     };
     CliResult votes = importVotes("张三,李四,王五\n张三、王五\n李四\t\t张三\n", QStringLiteral("1"));
     ASSERT_EQ(votes.status, 0) << votes.err.toStdString();
@@ -214,7 +204,7 @@ TEST_P(RecommendationCommandsTest, SetUpFromFilesTypeBallotsTallyAndReadTheCount
     EXPECT_EQ(result(), expected);
 
     // A seat added to the first post leaves every vote with its post.
-    const QString twoSeats = writeFile(dir, QStringLiteral("posts2.txt"), "局长\t2\n副局长\t2\n");
+    const QString twoSeats = base.write(QStringLiteral("posts2.txt"), "局长\t2\n副局长\t2\n");
     const CliResult reseated =
         run({QStringLiteral("set-posts"), QStringLiteral("--event"), e, QStringLiteral("--posts"), twoSeats});
     ASSERT_EQ(reseated.status, 0) << reseated.err.toStdString();
@@ -228,12 +218,12 @@ TEST_P(RecommendationCommandsTest, SetUpFromFilesTypeBallotsTallyAndReadTheCount
     // Two names for 局长 on one ballot: its seats can no longer go below two.
     ASSERT_EQ(importVotes("甲,乙", QStringLiteral("0")).status, 0);
     const CliResult tooFew = run({QStringLiteral("set-posts"), QStringLiteral("--event"), e, QStringLiteral("--posts"),
-                                  writeFile(dir, QStringLiteral("posts3.txt"), "局长\t1\n副局长\t2\n")});
+                                  base.write(QStringLiteral("posts3.txt"), "局长\t1\n副局长\t2\n")});
     EXPECT_EQ(tooFew.status, 1);
     EXPECT_EQ(tooFew.err, QStringLiteral("局长：已有选票为该职务填写了2人，职数不能少于2。"));
 
     // 副局长 goes only with --delete-votes, and then with its six votes.
-    const QString onePost = writeFile(dir, QStringLiteral("posts4.txt"), "局长\t2\n");
+    const QString onePost = base.write(QStringLiteral("posts4.txt"), "局长\t2\n");
     const CliResult refused =
         run({QStringLiteral("set-posts"), QStringLiteral("--event"), e, QStringLiteral("--posts"), onePost});
     EXPECT_EQ(refused.status, 1);
@@ -247,7 +237,6 @@ TEST_P(RecommendationCommandsTest, SetUpFromFilesTypeBallotsTallyAndReadTheCount
 
 TEST_P(RecommendationCommandsTest, SetUpCommandsRefuseBadFilesNamingTheLine)
 {
-    QTemporaryDir dir;
     const struct
     {
         QStringList words;
@@ -255,36 +244,36 @@ TEST_P(RecommendationCommandsTest, SetUpCommandsRefuseBadFilesNamingTheLine)
         QString error;
     } cases[] = {
         {{QStringLiteral("add-recommendation"), QStringLiteral("--name"), QStringLiteral("甲"),
-          QStringLiteral("--posts"), writeFile(dir, QStringLiteral("p1.txt"), "局长\t1\n局长\t2\n")},
+          QStringLiteral("--posts"), base.write(QStringLiteral("p1.txt"), "局长\t1\n局长\t2\n")},
          1,
          QStringLiteral("第2行的职务“局长”已在第1行列出。")},
         {{QStringLiteral("add-recommendation"), QStringLiteral("--name"), QStringLiteral("甲"),
-          QStringLiteral("--posts"), writeFile(dir, QStringLiteral("p2.txt"), "局长\n")},
+          QStringLiteral("--posts"), base.write(QStringLiteral("p2.txt"), "局长\n")},
          1,
          QStringLiteral("第1行的职数应为1至999的整数（职务名称与职数以制表符分隔）。")},
         {{QStringLiteral("add-recommendation"), QStringLiteral("--name"), QStringLiteral("甲"),
-          QStringLiteral("--posts"), writeFile(dir, QStringLiteral("p3.txt"), "局长\t1\n"),
-          QStringLiteral("--categories"), QStringLiteral("1,2,3,4,5,6,7")},
+          QStringLiteral("--posts"), base.write(QStringLiteral("p3.txt"), "局长\t1\n"), QStringLiteral("--categories"),
+          QStringLiteral("1,2,3,4,5,6,7")},
          2,
          QString()},
         {{QStringLiteral("add-recommendation"), QStringLiteral("--name"), QStringLiteral("甲"),
-          QStringLiteral("--posts"), writeFile(dir, QStringLiteral("p4.txt"), "局长\t1\n"),
-          QStringLiteral("--categories"), QString(51, QChar(u'类'))},
+          QStringLiteral("--posts"), base.write(QStringLiteral("p4.txt"), "局长\t1\n"), QStringLiteral("--categories"),
+          QString(51, QChar(u'类'))},
          1,
          QStringLiteral("类别1的名称不能超过50个字符。")},
         {{QStringLiteral("add-candidates"), QStringLiteral("--event"), id,
-          writeFile(dir, QStringLiteral("n.txt"), "张三\n" + QString(51, QChar(u'名')).toUtf8() + "\n")},
+          base.write(QStringLiteral("n.txt"), "张三\n" + QString(51, QChar(u'名')).toUtf8() + "\n")},
          1,
          QStringLiteral("第2行的姓名不能超过50个字符。")},
         {{QStringLiteral("import-votes"), QStringLiteral("--event"), id,
-          writeFile(dir, QStringLiteral("v.txt"), "张三,张三\n")},
+          base.write(QStringLiteral("v.txt"), "张三,张三\n")},
          1,
          QStringLiteral("第1行有2项，而每张选票只有1行。")},
         {{QStringLiteral("import-votes"), QStringLiteral("--event"), id, QStringLiteral("/nonexistent/v.txt")},
          1,
          QString()},
-        {{QStringLiteral("import-votes"), QStringLiteral("--event"), id,
-          writeFile(dir, QStringLiteral("w.txt"), "甲\n"), QStringLiteral("--category"), QStringLiteral("7")},
+        {{QStringLiteral("import-votes"), QStringLiteral("--event"), id, base.write(QStringLiteral("w.txt"), "甲\n"),
+          QStringLiteral("--category"), QStringLiteral("7")},
          2,
          QString()},
         {{QStringLiteral("set-posts"), QStringLiteral("--event"), id}, 2, QString()},
@@ -294,8 +283,9 @@ TEST_P(RecommendationCommandsTest, SetUpCommandsRefuseBadFilesNamingTheLine)
         EXPECT_EQ(result.status, c.status) << c.words.join(u' ').toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
         EXPECT_FALSE(result.err.isEmpty());
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_TRUE(result.err.endsWith(c.error)) << result.err.toStdString();
+        }
     }
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_cp")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tb_tjdx")).toInt(), 0);
