@@ -1,16 +1,13 @@
-#include "clirun.h"
+#include "clidatabase.h"
 #include "core/progress.h"
-#include "database/schema/schemacreator.h"
 #include "statistics/statisticsrun.h"
 #include "statisticsfixture.h"
 #include "ballots/ballotstore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,17 +21,6 @@ class ChangeLogCommandsTest : public ::testing::TestWithParam<DbEngine>
 protected:
     void SetUp() override
     {
-        if (GetParam() == DbEngine::Postgres) {
-            m_server = std::make_unique<EventDatabase>(GetParam());
-        } else {
-            QDir(m_dir.path()).mkpath(u"DB"_s);
-            const QString file = QDir(m_dir.path()).filePath(u"DB/cvkh.db"_s);
-            QFile(file).open(QIODevice::WriteOnly);
-            QString error;
-            m_file = Database::open(ConnectionSettings::sqlite(file), &error);
-            ASSERT_TRUE(m_file) << error.toStdString();
-            createSchema(*m_file);
-        }
         // One indicator scoring 10, 8, 6, 4; A, A, B and an unmarked ballot give 28 / 3 = 9.33.
         addPlannedForm(db(), u"干部表"_s, FormPlan{});
         eventId = addPlannedEvent(db(), u"干部表"_s, {u"张三"_s}, 10);
@@ -43,28 +29,14 @@ protected:
         ASSERT_TRUE(runStatistics(db(), eventId, progress).outcome.ok);
     }
 
-    Database &db() { return m_server ? m_server->db() : *m_file; }
-
-    CliResult run(const QStringList &arguments)
-    {
-        QStringList where{u"--data-dir"_s, m_dir.path()};
-        if (m_server) {
-            const ConnectionSettings &s = m_server->scratch().settings();
-            where = {u"--pg"_s,
-                     u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(s.host).arg(s.port).arg(s.databaseName, s.user)};
-        }
-        return runCli(where + arguments);
-    }
+    Database &db() { return base.db(); }
+    CliResult run(const QStringList &arguments) { return base.run(arguments); }
 
     QString event() const { return QString::number(eventId); }
     qint64 lastEntry() { return db().scalar(u"select max(seq) from tb_changelog"_s).toLongLong(); }
 
+    CliDatabase base{GetParam()};
     int eventId = 0;
-    QTemporaryDir m_dir;
-
-private:
-    std::unique_ptr<Database> m_file;
-    std::unique_ptr<EventDatabase> m_server;
 };
 
 TEST_P(ChangeLogCommandsTest, VerifyPassesAndNamesTheHead)
@@ -148,7 +120,7 @@ TEST_P(ChangeLogCommandsTest, BallotsChangedAfterTheRunAreReportedStale)
     EXPECT_FALSE(o.value(u"differences"_s).toArray().isEmpty());
     EXPECT_TRUE(run({u"verify"_s, u"--event"_s, event()}).out.contains(u"stale"_s));
 
-    const QString out = m_dir.filePath(u"votes.xlsx"_s);
+    const QString out = QDir(base.folder()).filePath(u"votes.xlsx"_s);
     const CliResult exported = run({u"export-results"_s, u"--event"_s, event(), u"--page"_s, u"votes"_s, out});
     EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
     EXPECT_EQ(exported.err, u"统计后选票或测评对象已有改动，请重新统计。"_s);
