@@ -1,5 +1,6 @@
 #include "candidates.h"
 
+#include "core/textfile.h"
 #include "database/database.h"
 #include "tjevent.h"
 
@@ -91,10 +92,9 @@ Outcome addCandidates(Database &db, int eventId, const std::vector<Candidate> &l
 
 std::vector<Candidate> parsePastedCandidates(const QString &text)
 {
-    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     static const QRegularExpression separators(u"[,，、]"_s);
     std::vector<Candidate> list;
-    for (const QString &raw : text.split(lineBreak)) {
+    for (const QString &raw : TextFile::lines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
