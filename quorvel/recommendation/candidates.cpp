@@ -1,5 +1,6 @@
 #include "candidates.h"
 
+#include "core/textfile.h"
 #include "database/database.h"
 #include "tjevent.h"
 
@@ -10,6 +11,22 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The refusal for the first name or post longer than its column, naming its row (1-based).
+Outcome checkCandidates(const std::vector<Candidate> &list)
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (list[i].dxName.trimmed().size() > kTjNameLength)
+            return Outcome::refused(u"第%1行的姓名不能超过%2个字符。"_s.arg(i + 1).arg(kTjNameLength));
+        if (list[i].dxXrz.trimmed().size() > kTjXrzLength)
+            return Outcome::refused(u"第%1行的现任职务不能超过%2个字符。"_s.arg(i + 1).arg(kTjXrzLength));
+    }
+    return Outcome::success();
+}
+
+} // namespace
+
 std::vector<Candidate> loadCandidates(const Database &db, int eventId)
 {
     std::vector<Candidate> list;
@@ -19,21 +36,10 @@ std::vector<Candidate> loadCandidates(const Database &db, int eventId)
     return list;
 }
 
-Outcome checkCandidate(const Candidate &candidate, int row)
-{
-    if (candidate.dxName.trimmed().size() > kTjNameLength)
-        return Outcome::refused(u"第%1行的姓名不能超过%2个字符。"_s.arg(row).arg(kTjNameLength));
-    if (candidate.dxXrz.trimmed().size() > kTjXrzLength)
-        return Outcome::refused(u"第%1行的现任职务不能超过%2个字符。"_s.arg(row).arg(kTjXrzLength));
-    return Outcome::success();
-}
-
 Outcome saveCandidates(Database &db, int eventId, const std::vector<Candidate> &list)
 {
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (const Outcome checked = checkCandidate(list[i], i + 1); !checked)
-            return checked;
-    }
+    if (const Outcome checked = checkCandidates(list); !checked)
+        return checked;
     Transaction tx(db);
     db.execute(db.dialect().sqlDelete() + u"from tb_tjdx where cpid=?"_s, {eventId});
     for (int i = 0; i < int(list.size()); ++i) {
@@ -58,10 +64,8 @@ Outcome addCandidates(Database &db, int eventId, const std::vector<Candidate> &l
 {
     *added = 0;
     *skipped = 0;
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (const Outcome checked = checkCandidate(list[i], i + 1); !checked)
-            return checked;
-    }
+    if (const Outcome checked = checkCandidates(list); !checked)
+        return checked;
     Transaction tx(db);
     QSet<QString> listed;
     for (const Candidate &c : loadCandidates(db, eventId))
@@ -88,10 +92,9 @@ Outcome addCandidates(Database &db, int eventId, const std::vector<Candidate> &l
 
 std::vector<Candidate> parsePastedCandidates(const QString &text)
 {
-    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     static const QRegularExpression separators(u"[,，、]"_s);
     std::vector<Candidate> list;
-    for (const QString &raw : text.split(lineBreak)) {
+    for (const QString &raw : TextFile::lines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;

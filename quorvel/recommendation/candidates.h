@@ -35,9 +35,6 @@ Outcome appendCandidate(Database &db, int eventId, const QString &name);
 /// Refuses names and posts longer than their columns, naming the entry (1-based).
 Outcome addCandidates(Database &db, int eventId, const std::vector<Candidate> &list, int *added, int *skipped);
 
-/// The refusal for a name or post longer than its column, or success.
-Outcome checkCandidate(const Candidate &candidate, int row);
-
 /// The candidates of a pasted list: one or more per line. A line with a tab gives the name
 /// before the first tab and the post after it; a line without one is a list of names
 /// separated by commas (half- or full-width) or "、", each with an empty post. Names are

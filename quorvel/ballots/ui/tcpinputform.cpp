@@ -120,6 +120,8 @@ void TCPInputForm::buildButtons()
     m_advancedMenu->addAction(u"删除当前测评页"_s, this, &TCPInputForm::deleteBallot);
     m_advancedMenu->addAction(u"全部删除"_s, this, &TCPInputForm::deleteAllBallots);
     m_advancedMenu->addAction(u"清理空白页并重新排序"_s, this, &TCPInputForm::cleanUpBallots);
+    // Offered but inert: copies of a ballot are made through the quick-entry window's "复制".
+    m_advancedMenu->addAction(u"复制本页"_s)->setEnabled(false);
     add(u"高级..."_s)->setMenu(m_advancedMenu);
     m_cardReaderMenu->addAction(u"读入文件"_s, this, &TCPInputForm::importFile);
     m_cardReaderMenu->addAction(u"粘贴录入"_s, this, &TCPInputForm::pasteLines);

@@ -54,7 +54,8 @@ std::optional<std::pair<int, int>> askCopyPages(QWidget *parent, int preset)
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(u"当前页复制"_s, &dialog));
     row->addWidget(count);
-    row->addWidget(new QLabel(u"份，从"_s, &dialog));
+    row->addWidget(new QLabel(u"份"_s, &dialog));
+    row->addWidget(new QLabel(u"从"_s, &dialog));
     row->addWidget(first);
     row->addWidget(new QLabel(u"到"_s, &dialog));
     row->addWidget(last);
