@@ -3,8 +3,8 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "libpq.h"
+#include "sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -185,12 +185,9 @@ void RowScanner::scanQuery(const Database &db, const QString &sql, const QVarian
 void scanRows(const Database &db, const QString &sql, const QVariantList &params,
               const std::function<void(const ScannedRow &)> &visit)
 {
-    if (db.engine() == DbEngine::Sqlite) {
-        const QVariant handle = db.handle().driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            RowScanner::scanSqlite(*static_cast<sqlite3 *const *>(handle.data()), sql, params, visit);
-            return;
-        }
+    if (sqlite3 *handle = sqliteConnection(db)) {
+        RowScanner::scanSqlite(handle, sql, params, visit);
+        return;
     }
     const LibPq *pq = LibPq::get();
     if (PGconn *conn = serverConnection(db); pq && conn) {
