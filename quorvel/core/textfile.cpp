@@ -77,21 +77,10 @@ Outcome read(const QString &path, QString *text, qint64 maxBytes)
 QStringList lines(const QString &text)
 {
     QStringList result;
-    if (text.isEmpty())
-        return result;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\n' && c != u'\r')
-            continue;
-        result.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        result.append(text.mid(start));
+    forEachLine(text, [&result](QStringView line) {
+        result.append(line.toString());
+        return true;
+    });
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace quorvel::TextFile {
 
@@ -21,8 +22,29 @@ Outcome decode(const QByteArray &bytes, const QString &shownName, QString *text)
 /// Reads and decodes a whole text file of at most `maxBytes` bytes (see decode()).
 Outcome read(const QString &path, QString *text, qint64 maxBytes = kMaxBytes);
 
-/// Splits text into lines at "\r\n", "\r" or "\n"; a final line break adds no line, and an
-/// empty text has none. Lines are not trimmed: blank lines keep their place.
+/// Calls visit(line) for every line of a text, in place: lines end at "\r\n", "\r" or "\n", a
+/// final line break adds no line, and an empty text has none. Lines are not trimmed: blank
+/// lines keep their place. Stops early when visit returns false.
+template<typename Visit>
+void forEachLine(QStringView text, Visit visit)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        if (!visit(text.sliced(start, i - start)))
+            return;
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        visit(text.sliced(start));
+}
+
+/// The lines of a text as forEachLine() finds them.
 QStringList lines(const QString &text);
 
 } // namespace quorvel::TextFile

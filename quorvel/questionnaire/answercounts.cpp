@@ -3,9 +3,9 @@
 #include "core/numbers.h"
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/helpers/sqlitehandle.h"
 
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -54,10 +54,9 @@ struct SqliteStatement
 void countInProcess(const Database &db, int wjid, const std::optional<QList<int>> &sheets, AnswerCounts &counts)
 {
     const char *sql = "select ord,itemId,tts from tb_wjdcP where wjid=?1";
-    const QVariant handle = db.handle().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *connection = sqliteConnection(db);
+    if (!connection)
         throw DbError(QStringLiteral("The SQLite driver gives no connection handle."), QString::fromUtf8(sql));
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
     SqliteStatement q;
     if (sqlite3_prepare_v2(connection, sql, -1, &q.statement, nullptr) != SQLITE_OK
         || sqlite3_bind_int(q.statement, 1, wjid) != SQLITE_OK)

@@ -19,28 +19,6 @@ enum class MultiChoice {
 /// True for the names read as text: the extension ".txt" in any case.
 bool isTextFile(const QString &path);
 
-/// Calls visit(line) for every line of a decoded text, in place: lines end at "\r\n", "\r" or
-/// "\n", a final line break adds no line, and empty lines keep their place. Stops early when
-/// visit returns false.
-template<typename Visit>
-void forEachLine(QStringView text, Visit visit)
-{
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        if (!visit(text.sliced(start, i - start)))
-            return;
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        visit(text.sliced(start));
-}
-
 /// Calls visit(field) for the fields of a text line as fields() splits it, without copying;
 /// stops early when visit returns false.
 template<typename Visit>

@@ -116,7 +116,7 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
             result.outcome = read;
             return result;
         }
-        AnswerFile::forEachLine(content, [&sheetCount](QStringView) {
+        TextFile::forEachLine(content, [&sheetCount](QStringView) {
             ++sheetCount;
             return true;
         });
@@ -140,7 +140,7 @@ AnswerImport::Result AnswerImport::run(Database &db, const Request &request, Pro
     int source = 0;
     try {
         if (text) {
-            AnswerFile::forEachLine(content, [&](QStringView line) {
+            TextFile::forEachLine(content, [&](QStringView line) {
                 ++source;
                 progress.step();
                 const int ord = firstSheet + source - 1;

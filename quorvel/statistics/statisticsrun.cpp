@@ -370,10 +370,6 @@ StatisticsRunResult runStatistics(Database &db, int eventId, Progress &progress)
     return result;
 }
 
-} // namespace quorvel
-
-namespace quorvel {
-
 std::optional<StatisticsRecount> recountStatistics(Database &db, int eventId)
 {
     SnapshotTransaction snapshot(db); // read only: never committed

@@ -150,10 +150,6 @@ bool XmlItemStream::feed(const char *data, qint64 size)
 {
     if (m_malformed || m_tooLarge)
         return false;
-    if (!m_phaseChosen) {
-        m_phase = m_containerName.isEmpty() ? Phase::FirstItem : Phase::Container;
-        m_phaseChosen = true;
-    }
     if (m_phase == Phase::Done)
         return true; // the rest of the part holds no items
     m_buffer.append(data, size);

@@ -31,7 +31,11 @@ public:
     // worksheet's <sheetData>): elements of the item's name elsewhere in the
     // part, such as the <xdr:row> of an embedded object's anchor, are not
     // items. Everything after the container is skipped. Call before feeding.
-    void setContainer(const char *containerName) { m_containerName = containerName; }
+    void setContainer(const char *containerName)
+    {
+        m_containerName = containerName;
+        m_phase = m_containerName.isEmpty() ? Phase::FirstItem : Phase::Container;
+    }
 
     // Feeds the next chunk of the part; false when parsing failed or onItem stopped.
     bool feed(const char *data, qint64 size);
@@ -68,7 +72,6 @@ private:
     qsizetype m_searched = 0; // bytes of m_buffer already searched for a closing tag
     std::function<bool(const pugi::xml_node &)> m_onItem;
     Phase m_phase = Phase::FirstItem;
-    bool m_phaseChosen = false;
     bool m_malformed = false;
     bool m_tooLarge = false;
 };

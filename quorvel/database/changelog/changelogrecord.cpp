@@ -129,10 +129,6 @@ QString changeLogComputer()
     return QSysInfo::machineHostName();
 }
 
-} // namespace quorvel
-
-namespace quorvel {
-
 QString changeLogStartKind()
 {
     return u"log-started"_s;

@@ -49,10 +49,6 @@ void setChangeLogUser(const QString &user);
 QString operatingSystemUser();
 QString changeLogComputer();
 
-} // namespace quorvel
-
-namespace quorvel {
-
 /// The kind code of the entry that begins a database's chain.
 QString changeLogStartKind();
 

@@ -4,8 +4,8 @@
 #include "database/dberror.h"
 
 #include "libpq.h"
+#include "sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -275,10 +275,9 @@ public:
         : m_table(table)
         , m_columns(columns)
     {
-        const QVariant handle = db.handle().driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        m_db = sqliteConnection(db);
+        if (!m_db)
             throw DbError(u"The SQLite connection handle is not available."_s, statement(1));
-        m_db = *static_cast<sqlite3 *const *>(handle.data());
         // Rows per statement: enough to spread the statement's own cost (and the key counter's
         // update, once a statement), within the library's limit of bound values.
         const int valueLimit = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);

@@ -11,13 +11,16 @@ using namespace Qt::StringLiterals;
 
 const LibPq *LibPq::get()
 {
-    static const LibPq resolved = [] {
-        LibPq pq;
+    // Null unless the library and every function of LibPq were found.
+    static const LibPq *const resolved = []() -> const LibPq * {
+        static LibPq pq;
         QLibrary library(u"pq"_s, 5);
         if (!library.load())
-            return pq;
-        auto resolve = [&library](auto &function, const char *name) {
+            return nullptr;
+        bool complete = true;
+        auto resolve = [&library, &complete](auto &function, const char *name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            complete = complete && function;
         };
         resolve(pq.exec, "PQexec");
         resolve(pq.execParams, "PQexecParams");
@@ -32,13 +35,9 @@ const LibPq *LibPq::get()
         resolve(pq.getvalue, "PQgetvalue");
         resolve(pq.getlength, "PQgetlength");
         resolve(pq.getisnull, "PQgetisnull");
-        return pq;
+        return complete ? &pq : nullptr;
     }();
-    const bool complete = resolved.exec && resolved.execParams && resolved.resultStatus && resolved.resultErrorField
-                          && resolved.errorMessage && resolved.clear && resolved.putCopyData && resolved.putCopyEnd
-                          && resolved.getResult && resolved.ntuples && resolved.getvalue && resolved.getlength
-                          && resolved.getisnull;
-    return complete ? &resolved : nullptr;
+    return resolved;
 }
 
 QString LibPq::resultError(PGconn *conn, const PGresult *result) const

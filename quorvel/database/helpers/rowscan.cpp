@@ -3,8 +3,8 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "libpq.h"
+#include "sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -102,7 +102,6 @@ void RowScanner::scanSqlite(sqlite3 *handle, const QString &sql, const QVariantL
     }
     // The statement is finalised however the scan ends, also when visit throws.
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, sqlite3_finalize);
-    std::vector<QByteArray> texts; // bound texts live until the statement has run
     for (int i = 0; i < int(params.size()); ++i) {
         const QVariant &value = params.at(i);
         int rc;
@@ -112,9 +111,8 @@ void RowScanner::scanSqlite(sqlite3 *handle, const QString &sql, const QVariantL
                    || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
             rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
         } else {
-            texts.push_back(value.toString().toUtf8());
-            rc = sqlite3_bind_text(statement, i + 1, texts.back().constData(), int(texts.back().size()),
-                                   SQLITE_TRANSIENT);
+            const QByteArray utf8 = value.toString().toUtf8(); // copied by SQLite (transient)
+            rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
             throw DbError(sqliteError(statement), sql);
@@ -185,12 +183,9 @@ void RowScanner::scanQuery(const Database &db, const QString &sql, const QVarian
 void scanRows(const Database &db, const QString &sql, const QVariantList &params,
               const std::function<void(const ScannedRow &)> &visit)
 {
-    if (db.engine() == DbEngine::Sqlite) {
-        const QVariant handle = db.handle().driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            RowScanner::scanSqlite(*static_cast<sqlite3 *const *>(handle.data()), sql, params, visit);
-            return;
-        }
+    if (sqlite3 *handle = sqliteConnection(db)) {
+        RowScanner::scanSqlite(handle, sql, params, visit);
+        return;
     }
     const LibPq *pq = LibPq::get();
     if (PGconn *conn = serverConnection(db); pq && conn) {
