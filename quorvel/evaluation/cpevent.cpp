@@ -95,10 +95,13 @@ int sheetSizeOfForm(const Database &db, const QString &formName, int currentForm
 int sheetSizeOfFormId(const Database &db, int formId)
 {
     const std::optional<CpbRecord> form = readCpb(db, formId);
-    if (!form)
-        return 1;
-    const int places = sheetPlaces(*form);
-    return places > 0 ? places : std::max(1, form->mNum);
+    return form ? sheetSizeOf(*form) : 1;
+}
+
+int sheetSizeOf(const CpbRecord &form)
+{
+    const int places = sheetPlaces(form);
+    return places > 0 ? places : std::max(1, form.mNum);
 }
 
 int evaluateeCount(const Database &db, int eventId)

@@ -10,6 +10,7 @@
 namespace quorvel {
 
 class Database;
+struct CpbRecord;
 
 /// One evaluation event, a row of `tb_cp`.
 struct CpEvent
@@ -64,6 +65,8 @@ int sheetSizeOfForm(const Database &db, const QString &formName, int currentForm
 /// (one on the single-team layouts, whatever the form's `mNum` says); 1 when there is no such
 /// form.
 int sheetSizeOfFormId(const Database &db, int formId);
+/// The same for a form already read.
+int sheetSizeOf(const CpbRecord &form);
 /// Number of the event's evaluatees.
 int evaluateeCount(const Database &db, int eventId);
 

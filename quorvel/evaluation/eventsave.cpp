@@ -205,13 +205,13 @@ EventSaveResult saveEvent(Database &db, EventDraft &draft)
     event.tbrlbs =
         int(std::count_if(form->tbrlb.begin(), form->tbrlb.end(), [](const QString &name) { return !name.isEmpty(); }));
     event.khmethod = code;
-    const int places = sheetSizeOfFormId(db, form->id);
+    const int places = sheetSizeOf(*form);
 
     Transaction tx(db);
     const EventChangeWatch changes(db, event.id);
     const bool rename = draft.listChanged && onlyNamesDiffer(db, event.id, list);
     event.id = writeEventRow(db, event);
-    if (draft.listChanged && rename) {
+    if (rename) {
         renameInPlace(db, event.id, list);
     } else if (draft.listChanged) {
         writeEvaluatees(db, event.id, list);

@@ -13,18 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qsizetype indexOf(const RowValues &row, const QString &column)
-{
-    for (qsizetype i = 0; i < row.columns.size(); ++i) {
-        if (row.columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 std::optional<QVariant> valueOf(const RowValues &row, const QString &column)
 {
-    const qsizetype i = indexOf(row, column);
+    const qsizetype i = columnIndex(row, column);
     if (i < 0)
         return std::nullopt;
     return row.values.at(i);
@@ -33,7 +24,7 @@ std::optional<QVariant> valueOf(const RowValues &row, const QString &column)
 // Sets a column of a row, or clears it (a missing value) when `value` is empty.
 void setColumn(RowValues &row, const QString &column, const std::optional<qint64> &value)
 {
-    const qsizetype i = indexOf(row, column);
+    const qsizetype i = columnIndex(row, column);
     if (!value) {
         if (i >= 0) {
             row.columns.removeAt(i);
@@ -118,10 +109,7 @@ void checkCadre(const Database &target, RowValues &row)
     if (!cid || cid->isNull() || cid->toLongLong() == 0)
         return;
     const QString name = valueOf(row, u"dxname"_s).value_or(QVariant()).toString();
-    const bool known =
-        target.scalar(u"select count(*) from tb_cadre where CadreID=? and xm=?"_s, {cid->toLongLong(), name}).toInt()
-        > 0;
-    if (!known)
+    if (!cadreHeldUnderName(target, cid->toLongLong(), name))
         setColumn(row, u"cid"_s, 0);
 }
 

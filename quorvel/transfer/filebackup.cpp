@@ -58,12 +58,7 @@ FileRestore::~FileRestore() = default;
 QString FileRestore::safetyCopyPath(const QString &databaseFile, const QDateTime &now)
 {
     const QFileInfo info(databaseFile);
-    const QString stem = info.completeBaseName() + u"-before-restore-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
-    // A second restore within the same second must not meet the first one's copy.
-    QString path = info.dir().filePath(stem + u"."_s + info.suffix());
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = info.dir().filePath(stem + u"-"_s + QString::number(n) + u"."_s + info.suffix());
-    return path;
+    return safetyCopyPathIn(info.path(), info.completeBaseName(), info.suffix(), now);
 }
 
 Outcome FileRestore::prepare(const QString &backupPath)
@@ -124,11 +119,8 @@ Outcome FileRestore::replace(const QDateTime &now)
         QFile::remove(m_databaseFile + QString::fromLatin1(suffix));
     // The replaced database stays beside the new one, so that a wrong backup can be undone by
     // restoring the safety copy.
-    QString message = u"恢复完成！软件将重启。"_s;
     m_safetyCopy = hadDatabase ? safety : QString();
-    if (hadDatabase)
-        message += u"\n恢复前的数据库已保存为 %1，如选错了备份，可用“数据恢复”选择该文件恢复。"_s.arg(native(safety));
-    return Outcome::success(message);
+    return Outcome::success(hadDatabase ? restoredWithSafetyCopyMessage(safety) : u"恢复完成！软件将重启。"_s);
 }
 
 Outcome restoreDatabaseFile(const QString &backupPath, const QString &databaseFile, QString *safetyCopy)

@@ -89,23 +89,13 @@ bool makePrivateCopy(const QString &exportFile, const QString &copyPath, QString
 // has that cadre under the same name; otherwise the key would name another person or nobody.
 void checkCadreReference(const Database &target, RowValues &row)
 {
-    qsizetype type = -1, key = -1, name = -1;
-    for (qsizetype i = 0; i < row.columns.size(); ++i) {
-        const QString &column = row.columns.at(i);
-        if (column.compare(u"dxType"_s, Qt::CaseInsensitive) == 0)
-            type = i;
-        else if (column.compare(u"dxId"_s, Qt::CaseInsensitive) == 0)
-            key = i;
-        else if (column.compare(u"dxName"_s, Qt::CaseInsensitive) == 0)
-            name = i;
-    }
+    const qsizetype type = columnIndex(row, u"dxType"_s);
+    const qsizetype key = columnIndex(row, u"dxId"_s);
+    const qsizetype name = columnIndex(row, u"dxName"_s);
     if (type < 0 || key < 0 || row.values.at(type).toInt() != 1)
         return;
-    const bool known = name >= 0
-                       && target.scalar(u"select count(*) from tb_cadre where CadreID=? and xm=?"_s,
-                                        {row.values.at(key).toLongLong(), row.values.at(name).toString()})
-                                  .toInt()
-                              > 0;
+    const bool known =
+        name >= 0 && cadreHeldUnderName(target, row.values.at(key).toLongLong(), row.values.at(name).toString());
     if (!known) {
         row.columns.removeAt(key);
         row.values.removeAt(key);

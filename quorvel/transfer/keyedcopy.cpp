@@ -8,6 +8,8 @@
 
 namespace quorvel {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Boolean columns of a table of the program's schema: an SQLite file keeps Booleans as 0 and 1,
@@ -94,6 +96,20 @@ RowValues valuesOf(const QSqlRecord &record, const QList<FieldMapping> &mapping)
 
 } // namespace
 
+qsizetype columnIndex(const RowValues &row, const QString &column)
+{
+    for (qsizetype i = 0; i < row.columns.size(); ++i) {
+        if (row.columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool cadreHeldUnderName(const Database &target, qint64 cadreId, const QString &name)
+{
+    return target.scalar(u"select count(*) from tb_cadre where CadreID=? and xm=?"_s, {cadreId, name}).toInt() > 0;
+}
+
 KeyRewrite KeyedCopy::copy(const QString &sourceSql, const QVariantList &params, const QString &table,
                            const QString &keyField, const std::function<void(RowValues &)> &adjust)
 {
@@ -114,19 +130,17 @@ KeyRewrite KeyedCopy::copy(const QString &sourceSql, const QVariantList &params,
         }
         RowValues values = valuesOf(record, mapping);
         for (const auto &[column, map] : rewrites) {
-            for (qsizetype i = 0; i < values.columns.size(); ++i) {
-                if (values.columns.at(i).compare(column, Qt::CaseInsensitive) != 0)
-                    continue;
-                const auto found = map->constFind(values.values.at(i).toString());
-                if (found == map->constEnd())
-                    break;
-                if (found->isEmpty()) {
-                    values.columns.removeAt(i);
-                    values.values.removeAt(i);
-                } else {
-                    values.values[i] = found->toLongLong();
-                }
-                break;
+            const qsizetype i = columnIndex(values, column);
+            if (i < 0)
+                continue;
+            const auto found = map->constFind(values.values.at(i).toString());
+            if (found == map->constEnd())
+                continue;
+            if (found->isEmpty()) {
+                values.columns.removeAt(i);
+                values.values.removeAt(i);
+            } else {
+                values.values[i] = found->toLongLong();
             }
         }
         for (qsizetype i = 0; i < values.columns.size() && !booleans.isEmpty(); ++i) {

@@ -20,6 +20,13 @@ using KeyRewrite = QHash<QString, QString>;
 /// Copies rows between two databases giving each row a new key and rewriting the references
 /// that other copies registered: a reference column takes the new key of the old key it held,
 /// once, by the map of the table it refers to; a value the map does not hold stays as it is.
+/// Where `column` (compared without case) is among a row's columns; -1 when it is not.
+qsizetype columnIndex(const RowValues &row, const QString &column);
+
+/// Whether the receiving database holds the cadre `cadreId` under `name`: a copied reference to
+/// a cadre is kept only then, as it would otherwise name another person or nobody.
+bool cadreHeldUnderName(const Database &target, qint64 cadreId, const QString &name);
+
 class KeyedCopy
 {
 public:

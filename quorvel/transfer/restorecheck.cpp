@@ -5,6 +5,9 @@
 #include "database/schema/schemaversion.h"
 #include "inspection/inspectionexport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
@@ -39,6 +42,23 @@ Outcome checkRestorableDatabase(const Database &db)
         return Outcome::refused(notABackupMessage(u"无法读取该文件中的数据。"_s, e.message()));
     }
     return Outcome::success();
+}
+
+QString safetyCopyPathIn(const QString &folder, const QString &base, const QString &suffix, const QDateTime &now)
+{
+    const QDir dir(folder);
+    const QString stem = base + u"-before-restore-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
+    // A second restore within the same second must not meet the first one's copy.
+    QString path = dir.filePath(stem + u"."_s + suffix);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(stem + u"-"_s + QString::number(n) + u"."_s + suffix);
+    return path;
+}
+
+QString restoredWithSafetyCopyMessage(const QString &safetyCopy)
+{
+    return u"恢复完成！软件将重启。\n恢复前的数据库已保存为 %1，如选错了备份，可用“数据恢复”选择该文件恢复。"_s.arg(
+        QDir::toNativeSeparators(safetyCopy));
 }
 
 } // namespace quorvel

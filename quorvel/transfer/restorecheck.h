@@ -2,6 +2,8 @@
 
 #include "core/outcome.h"
 
+#include <QDateTime>
+
 namespace quorvel {
 
 class Database;
@@ -15,5 +17,12 @@ Outcome checkRestorableDatabase(const Database &db);
 /// The message for a chosen file that cannot be restored: the program's sentence, the reason in
 /// the program's words, and the database engine's own text (English) only as a marked detail.
 QString notABackupMessage(const QString &reason, const QString &engineDetail = {});
+
+/// Where a restore keeps the database it replaces: "<base>-before-restore-YYYYMMDD-HHMMSS.<suffix>"
+/// in `folder`, with "-2", "-3" … when a copy of that second exists already.
+QString safetyCopyPathIn(const QString &folder, const QString &base, const QString &suffix, const QDateTime &now);
+
+/// "恢复完成！软件将重启。" naming the kept copy of the replaced database and how to go back to it.
+QString restoredWithSafetyCopyMessage(const QString &safetyCopy);
 
 } // namespace quorvel

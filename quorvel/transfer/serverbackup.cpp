@@ -211,10 +211,7 @@ Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString 
     // the same command; nobody works on it any more, so the dump is consistent.
     const QString folder = safetyFolder.isEmpty() ? QFileInfo(backupPath).absolutePath() : safetyFolder;
     QDir().mkpath(folder);
-    const QString stem = live + u"-before-restore-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
-    QString safety = QDir(folder).filePath(stem + u".khbak"_s);
-    for (int n = 2; QFileInfo::exists(safety); ++n)
-        safety = QDir(folder).filePath(stem + u"-"_s + QString::number(n) + u".khbak"_s);
+    const QString safety = safetyCopyPathIn(folder, live, u"khbak"_s, QDateTime::currentDateTime());
     if (!runTool(u"pg_dump"_s, {u"--format=custom"_s, u"--no-owner"_s, u"--file="_s + safety},
                  withDatabase(settings, old), &output)) {
         QFile::remove(safety);
@@ -225,9 +222,7 @@ Outcome restoreServerDatabase(const ConnectionSettings &settings, const QString 
     dropDatabase(*maintenance, old);
     if (safetyCopy)
         *safetyCopy = safety;
-    return Outcome::success(
-        u"恢复完成！软件将重启。\n恢复前的数据库已保存为 %1，如选错了备份，可用“数据恢复”选择该文件恢复。"_s.arg(
-            QDir::toNativeSeparators(safety)));
+    return Outcome::success(restoredWithSafetyCopyMessage(safety));
 }
 
 } // namespace quorvel

@@ -45,12 +45,7 @@ EvaluationPage::EvaluationPage(TDataM &data, QWidget *parent)
         TCpDetailForm form(m_data, eventId, this);
         form.exec();
     };
-    askSearch = [this]() -> std::optional<EventCondition> {
-        TKhQueryForm form(this);
-        if (form.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return form.condition();
-    };
+    askSearch = [this] { return TKhQueryForm::ask(this); };
 
     toolBar()->addAction(u"添加"_s, this, &EvaluationPage::addEvent);
     toolBar()->addAction(u"删除"_s, this, &EvaluationPage::deleteEvent);

@@ -77,4 +77,12 @@ EventSearchFields TKhQueryForm::fields() const
     return f;
 }
 
+std::optional<EventCondition> TKhQueryForm::ask(QWidget *parent)
+{
+    TKhQueryForm form(parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.condition();
+}
+
 } // namespace quorvel

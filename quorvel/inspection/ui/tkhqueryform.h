@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -20,6 +22,9 @@ class TKhQueryForm : public QDialog
 
 public:
     explicit TKhQueryForm(QWidget *parent = nullptr);
+
+    /// Runs the dialog modally: the condition after "查找", nothing when it was cancelled.
+    static std::optional<EventCondition> ask(QWidget *parent);
 
     EventSearchFields fields() const;
     EventCondition condition() const { return buildEventCondition(fields()); }

@@ -38,12 +38,7 @@ RecommendationPage::RecommendationPage(TDataM &data, QWidget *parent)
         form.showMaximized();
         form.exec();
     };
-    askSearch = [this]() -> std::optional<EventCondition> {
-        TKhQueryForm form(this);
-        if (form.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return form.condition();
-    };
+    askSearch = [this] { return TKhQueryForm::ask(this); };
 
     toolBar()->addAction(u"添加"_s, this, &RecommendationPage::addEvent);
     toolBar()->addAction(u"删除"_s, this, &RecommendationPage::deleteEvent);
