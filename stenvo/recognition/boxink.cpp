@@ -118,7 +118,6 @@ BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double i
         ink.strokeReach = group.reach;
         ink.strokeFill = group.fill;
     }
-    ink.paperLevel = paper;
     return ink;
 }
 
