@@ -2,6 +2,8 @@
 
 #include "recognitiontemplate.h"
 
+#include "imaging/cellgroups.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -39,45 +41,17 @@ struct Group
 // The largest 8-connected group of set cells of a w x h grid.
 Group largestGroup(const std::vector<char> &strong, int w, int h)
 {
-    std::vector<int> label(strong.size(), 0);
-    std::vector<int> stack;
-    int bestSize = 0;
+    long long bestSize = 0;
     Group best;
-    int next = 0;
-    for (int start = 0; start < int(strong.size()); ++start) {
-        if (!strong[start] || label[start])
-            continue;
-        label[start] = ++next;
-        stack.assign(1, start);
-        int size = 0, minX = w, maxX = -1, minY = h, maxY = -1;
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
-            ++size;
-            const int x = at % w, y = at / w;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
-                    const int n = ny * w + nx;
-                    if (strong[n] && !label[n]) {
-                        label[n] = next;
-                        stack.push_back(n);
-                    }
-                }
+    forEachCellGroup(
+        strong, w, h, [](int, int) {},
+        [&](const CellGroup &group) {
+            if (group.cells > bestSize) {
+                bestSize = group.cells;
+                best.reach = std::max(double(group.width()) / w, double(group.height()) / h);
+                best.fill = double(group.cells) / (double(group.width()) * group.height());
             }
-        }
-        if (size > bestSize) {
-            bestSize = size;
-            best.reach = std::max(double(maxX - minX + 1) / w, double(maxY - minY + 1) / h);
-            best.fill = double(size) / (double(maxX - minX + 1) * (maxY - minY + 1));
-        }
-    }
+        });
     return best;
 }
 
