@@ -57,6 +57,12 @@ Group largestGroup(const std::vector<char> &strong, int w, int h)
 
 } // namespace
 
+PixelBox boxWithMargin(const PixelBox &box)
+{
+    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
+    return {box.top - my, box.bottom + my, box.left - mx, box.right + mx};
+}
+
 BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double inkReflectance)
 {
     BoxInk ink;
@@ -66,8 +72,7 @@ BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double i
         return ink;
     // Most of the area around the box is paper; the box outline, a mark and a neighbour's
     // outline stay well below three quarters of it.
-    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
-    const double paper = percentile(view, {box.top - my, box.bottom + my, box.left - mx, box.right + mx}, 0.75);
+    const double paper = percentile(view, boxWithMargin(box), 0.75);
     const double printed = std::min(paper * std::clamp(inkReflectance, 0.0, 1.0), paper - 40.0);
     const double range = std::max(1.0, paper - printed);
     const int w = right - left + 1, h = bottom - top + 1;

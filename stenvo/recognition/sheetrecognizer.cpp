@@ -162,12 +162,6 @@ PreparedSheetSide straighten(const GreyImage &scan, const TemplateSide &template
     return prepared;
 }
 
-PixelBox withMargin(const PixelBox &box)
-{
-    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
-    return {box.top - my, box.bottom + my, box.left - mx, box.right + mx};
-}
-
 // The share of the template's printed box outlines found on the sheet, or nothing when
 // the template has too few outlined boxes to tell. A box's outline counts as found when the
 // ring around the placed box holds at least half the ink it holds on the blank.
@@ -321,7 +315,7 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
                        ink.darkness,  decision.confidence,
                        box,           {}};
         if (options.keepCrops && measurable)
-            d.crop = view.crop(withMargin(box));
+            d.crop = view.crop(boxWithMargin(box));
         reading.doubtful.push_back(std::move(d));
     }
     for (const COutPutItem &output : outputs) {
