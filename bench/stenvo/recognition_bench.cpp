@@ -52,6 +52,19 @@ const RecognitionTemplate &a4Template()
     return tpl;
 }
 
+// Times the reading of one decoded picture with the A4 template; `photograph` requires it to
+// be read as a photograph.
+void timeReading(benchmark::State &state, const GreyImage &picture, bool photograph = false)
+{
+    const RecognitionTemplate &tpl = a4Template();
+    for (auto _ : state) {
+        const SheetReading reading = recogniseSheet(tpl, picture, nullptr);
+        if (!reading.ok || (photograph && !reading.sideA.photograph))
+            state.SkipWithError(photograph ? "photograph not read" : "sheet not read");
+        benchmark::DoNotOptimize(reading.line.data());
+    }
+}
+
 // One 300-dpi sheet already decoded: straighten, frame, check, measure 500 boxes, compose.
 void BM_RecogniseSheet(benchmark::State &state)
 {
@@ -60,13 +73,7 @@ void BM_RecogniseSheet(benchmark::State &state)
     s.dpi = 300;
     s.degrees = 0.8;
     const GreyImage scan = drawSheet(d, someMarks(d, 3), s);
-    const RecognitionTemplate &tpl = a4Template();
-    for (auto _ : state) {
-        const SheetReading reading = recogniseSheet(tpl, scan, nullptr);
-        if (!reading.ok)
-            state.SkipWithError("sheet not read");
-        benchmark::DoNotOptimize(reading.line.data());
-    }
+    timeReading(state, scan);
 }
 BENCHMARK(BM_RecogniseSheet)->Unit(benchmark::kMillisecond);
 
@@ -83,13 +90,7 @@ void BM_RecogniseUnevenScan(benchmark::State &state)
     s.shading = 0.2;
     s.jpegQuality = 70;
     const GreyImage scan = scanLike(drawFilledPage(d, answers, 300, 11), 300, s, 11);
-    const RecognitionTemplate &tpl = a4Template();
-    for (auto _ : state) {
-        const SheetReading reading = recogniseSheet(tpl, scan, nullptr);
-        if (!reading.ok)
-            state.SkipWithError("sheet not read");
-        benchmark::DoNotOptimize(reading.line.data());
-    }
+    timeReading(state, scan);
 }
 BENCHMARK(BM_RecogniseUnevenScan)->Unit(benchmark::kMillisecond);
 
@@ -102,13 +103,7 @@ void BM_RecognisePhotograph(benchmark::State &state)
     const Answers answers = randomAnswers(d, r);
     PhotoLike p = PhotoLike::random(r);
     const GreyImage photo = photographLike(drawFilledPage(d, answers, 300, 12), p, 12);
-    const RecognitionTemplate &tpl = a4Template();
-    for (auto _ : state) {
-        const SheetReading reading = recogniseSheet(tpl, photo, nullptr);
-        if (!reading.ok || !reading.sideA.photograph)
-            state.SkipWithError("photograph not read");
-        benchmark::DoNotOptimize(reading.line.data());
-    }
+    timeReading(state, photo, true);
     state.counters["megapixels"] = photo.width * double(photo.height) / 1e6;
 }
 BENCHMARK(BM_RecognisePhotograph)->Unit(benchmark::kMillisecond);

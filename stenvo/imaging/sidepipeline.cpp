@@ -32,9 +32,15 @@ PreparedSide prepareSide(GreyImage grey)
         side.failedStage = SideStage::Straighten;
         return side;
     }
-    side.skewAngle = *skew;
+    return turnAndFrame(grey, *skew);
+}
+
+PreparedSide turnAndFrame(const GreyImage &straightened, double skew)
+{
+    PreparedSide side;
+    side.skewAngle = skew;
     // Turning against the measured skew makes the table edges straight.
-    std::optional<GreyImage> turned = rotateImage(grey, -*skew);
+    std::optional<GreyImage> turned = rotateImage(straightened, -skew);
     if (!turned) {
         side.failedStage = SideStage::Rotate;
         return side;

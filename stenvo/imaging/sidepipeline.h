@@ -29,6 +29,10 @@ struct PreparedSide
 // table edges become horizontal and vertical, and detect the table frame.
 PreparedSide prepareSide(GreyImage grey);
 
+// The steps after the skew is measured: `straightened` (the picture as the measurement left
+// it) turned against `skew` degrees, and its frame detected.
+PreparedSide turnAndFrame(const GreyImage &straightened, double skew);
+
 // The stored form of a prepared side: the picture reduced to 1 bit, as PCX bytes.
 std::vector<std::uint8_t> encodeSide(const GreyImage &image);
 

@@ -2,6 +2,8 @@
 
 #include "recognitiontemplate.h"
 
+#include "imaging/cellgroups.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -39,49 +41,27 @@ struct Group
 // The largest 8-connected group of set cells of a w x h grid.
 Group largestGroup(const std::vector<char> &strong, int w, int h)
 {
-    std::vector<int> label(strong.size(), 0);
-    std::vector<int> stack;
-    int bestSize = 0;
+    long long bestSize = 0;
     Group best;
-    int next = 0;
-    for (int start = 0; start < int(strong.size()); ++start) {
-        if (!strong[start] || label[start])
-            continue;
-        label[start] = ++next;
-        stack.assign(1, start);
-        int size = 0, minX = w, maxX = -1, minY = h, maxY = -1;
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
-            ++size;
-            const int x = at % w, y = at / w;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
-                    const int n = ny * w + nx;
-                    if (strong[n] && !label[n]) {
-                        label[n] = next;
-                        stack.push_back(n);
-                    }
-                }
+    forEachCellGroup(
+        strong, w, h, [](int, int) {},
+        [&](const CellGroup &group) {
+            if (group.cells > bestSize) {
+                bestSize = group.cells;
+                best.reach = std::max(double(group.width()) / w, double(group.height()) / h);
+                best.fill = double(group.cells) / (double(group.width()) * group.height());
             }
-        }
-        if (size > bestSize) {
-            bestSize = size;
-            best.reach = std::max(double(maxX - minX + 1) / w, double(maxY - minY + 1) / h);
-            best.fill = double(size) / (double(maxX - minX + 1) * (maxY - minY + 1));
-        }
-    }
+        });
     return best;
 }
 
 } // namespace
+
+PixelBox boxWithMargin(const PixelBox &box)
+{
+    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
+    return {box.top - my, box.bottom + my, box.left - mx, box.right + mx};
+}
 
 BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double inkReflectance)
 {
@@ -92,8 +72,7 @@ BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double i
         return ink;
     // Most of the area around the box is paper; the box outline, a mark and a neighbour's
     // outline stay well below three quarters of it.
-    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
-    const double paper = percentile(view, {box.top - my, box.bottom + my, box.left - mx, box.right + mx}, 0.75);
+    const double paper = percentile(view, boxWithMargin(box), 0.75);
     const double printed = std::min(paper * std::clamp(inkReflectance, 0.0, 1.0), paper - 40.0);
     const double range = std::max(1.0, paper - printed);
     const int w = right - left + 1, h = bottom - top + 1;
@@ -118,7 +97,6 @@ BoxInk measureBoxInk(const StraightenedView &view, const PixelBox &box, double i
         ink.strokeReach = group.reach;
         ink.strokeFill = group.fill;
     }
-    ink.paperLevel = paper;
     return ink;
 }
 

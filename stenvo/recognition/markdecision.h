@@ -14,7 +14,6 @@ struct BoxInk
     double strongInk = 0.0;
     double strokeReach = 0.0;
     double strokeFill = 0.0;
-    double paperLevel = 255.0; // the grey level of the paper around the box
 };
 
 struct MarkDecision

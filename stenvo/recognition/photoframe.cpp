@@ -1,5 +1,7 @@
 #include "photoframe.h"
 
+#include "imaging/cellgroups.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -88,63 +90,41 @@ struct Ring
 // extreme points of each as its corners.
 std::vector<Ring> rings(const std::vector<char> &mask, int w, int h)
 {
-    std::vector<int> label(mask.size(), 0);
-    std::vector<int> stack;
     std::vector<Ring> found;
-    int next = 0;
-    for (int start = 0; start < int(mask.size()); ++start) {
-        if (!mask[start] || label[start])
-            continue;
-        label[start] = ++next;
-        stack.assign(1, start);
-        long long count = 0;
-        int minX = w, maxX = -1, minY = h, maxY = -1;
-        double best[4] = {1e18, -1e18, -1e18, 1e18}; // x+y min, x-y max, x+y max, x-y min
-        PointF corner[4];
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
-            ++count;
-            const int x = at % w, y = at / w;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-            const double sum = x + y, diff = x - y;
-            if (sum < best[0]) {
-                best[0] = sum;
-                corner[0] = {double(x), double(y)};
-            }
-            if (diff > best[1]) {
-                best[1] = diff;
-                corner[1] = {double(x), double(y)};
-            }
-            if (sum > best[2]) {
-                best[2] = sum;
-                corner[2] = {double(x), double(y)};
-            }
-            if (diff < best[3]) {
-                best[3] = diff;
-                corner[3] = {double(x), double(y)};
-            }
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
-                    const int n = ny * w + nx;
-                    if (mask[n] && !label[n]) {
-                        label[n] = next;
-                        stack.push_back(n);
-                    }
-                }
+    double best[4]; // x+y min, x-y max, x+y max, x-y min
+    PointF corner[4];
+    auto startGroup = [&] {
+        best[0] = best[3] = 1e18;
+        best[1] = best[2] = -1e18;
+    };
+    startGroup();
+    auto onCell = [&](int x, int y) {
+        const double sum = x + y, diff = x - y;
+        if (sum < best[0]) {
+            best[0] = sum;
+            corner[0] = {double(x), double(y)};
         }
-        const long long area = (long long)(maxX - minX + 1) * (maxY - minY + 1);
-        const bool touchesEdge = minX == 0 || minY == 0 || maxX == w - 1 || maxY == h - 1;
-        if (touchesEdge || maxX - minX < w / 4 || maxY - minY < h / 4 || count * 3 > area)
-            continue;
-        found.push_back({area, {corner[0], corner[1], corner[2], corner[3]}});
-    }
+        if (diff > best[1]) {
+            best[1] = diff;
+            corner[1] = {double(x), double(y)};
+        }
+        if (sum > best[2]) {
+            best[2] = sum;
+            corner[2] = {double(x), double(y)};
+        }
+        if (diff < best[3]) {
+            best[3] = diff;
+            corner[3] = {double(x), double(y)};
+        }
+    };
+    auto onGroup = [&](const CellGroup &g) {
+        const long long area = (long long)g.width() * g.height();
+        const bool touchesEdge = g.minX == 0 || g.minY == 0 || g.maxX == w - 1 || g.maxY == h - 1;
+        if (!touchesEdge && g.maxX - g.minX >= w / 4 && g.maxY - g.minY >= h / 4 && g.cells * 3 <= area)
+            found.push_back({area, {corner[0], corner[1], corner[2], corner[3]}});
+        startGroup();
+    };
+    forEachCellGroup(mask, w, h, onCell, onGroup);
     std::sort(found.begin(), found.end(), [](const Ring &a, const Ring &b) { return a.boxArea > b.boxArea; });
     if (found.size() > 3)
         found.resize(3);

@@ -162,12 +162,6 @@ PreparedSheetSide straighten(const GreyImage &scan, const TemplateSide &template
     return prepared;
 }
 
-PixelBox withMargin(const PixelBox &box)
-{
-    const int mx = (box.right - box.left + 1) / 2, my = (box.bottom - box.top + 1) / 2;
-    return {box.top - my, box.bottom + my, box.left - mx, box.right + mx};
-}
-
 // The share of the template's printed box outlines found on the sheet, or nothing when
 // the template has too few outlined boxes to tell. A box's outline counts as found when the
 // ring around the placed box holds at least half the ink it holds on the blank.
@@ -283,8 +277,8 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
     // A photograph is read on its straight view, a scan through its turn.
     const GreyImage &pictureA = a.reading.photograph ? a.rectified : sideA;
     const GreyImage *pictureB = twoSided ? (b.reading.photograph ? &b.rectified : sideB) : nullptr;
-    const GreyLevels levelsA = GreyLevels::estimate(pictureA);
-    const GreyLevels levelsB = twoSided ? GreyLevels::estimate(*pictureB) : GreyLevels{};
+    const double inkReflectanceA = GreyLevels::estimate(pictureA).inkReflectance();
+    const double inkReflectanceB = twoSided ? GreyLevels::estimate(*pictureB).inkReflectance() : 0.0;
     const StraightenedView viewA(pictureA, -reading.sideA.angle);
     const std::optional<StraightenedView> viewB =
         twoSided ? std::optional<StraightenedView>(std::in_place, *pictureB, -reading.sideB.angle) : std::nullopt;
@@ -307,10 +301,7 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
         const StraightenedView &view = onA ? viewA : *viewB;
         const PixelBox box = insertionBoxFromMargins(frame, point.geometry);
         const bool measurable = tp.plausible && isPlausibleBox(box, frame);
-        const BoxInk ink =
-            measurable ? measureBoxInk(
-                view, box, double((onA ? levelsA : levelsB).ink) / std::max(1, (onA ? levelsA : levelsB).paper))
-                       : BoxInk{};
+        const BoxInk ink = measurable ? measureBoxInk(view, box, onA ? inkReflectanceA : inkReflectanceB) : BoxInk{};
         // A box off the table is not read: reported as an unmarked doubtful decision.
         const MarkDecision decision = measurable ? decideMark(ink, tp.blankInk) : MarkDecision{false, true, 0.0};
         ItemMarks &m = marks[tp.output][tp.item];
@@ -324,7 +315,7 @@ SheetReading recogniseSheet(const RecognitionTemplate &tpl, const GreyImage &sid
                        ink.darkness,  decision.confidence,
                        box,           {}};
         if (options.keepCrops && measurable)
-            d.crop = view.crop(withMargin(box));
+            d.crop = view.crop(boxWithMargin(box));
         reading.doubtful.push_back(std::move(d));
     }
     for (const COutPutItem &output : outputs) {

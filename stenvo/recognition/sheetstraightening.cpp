@@ -1,7 +1,5 @@
 #include "sheetstraightening.h"
 
-#include "imaging/framedetector.h"
-#include "imaging/rotation.h"
 #include "imaging/straightener.h"
 
 #include <cmath>
@@ -41,20 +39,7 @@ StraightenedSheet straightenSheet(GreyImage grey)
         }
         skew = again;
     }
-    side.skewAngle = skew.degrees;
-    std::optional<GreyImage> turned = rotateImage(grey, -skew.degrees);
-    if (!turned) {
-        side.failedStage = SideStage::Rotate;
-        return sheet;
-    }
-    const FrameDetection detection = detectFrame(*turned);
-    if (!detection.ok) {
-        side.failedStage = SideStage::Frame;
-        return sheet;
-    }
-    side.ok = true;
-    side.frame = detection.frame;
-    side.image = std::move(*turned);
+    side = turnAndFrame(grey, skew.degrees);
     return sheet;
 }
 

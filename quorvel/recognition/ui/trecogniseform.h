@@ -35,7 +35,6 @@ public:
     /// so that each mark keeps its ballot position; the summary says how many items held
     /// several marks. Questionnaires read every marked value (the default).
     void setBallotReading(bool ballots) { m_ballots = ballots; }
-    bool ballotReading() const { return m_ballots; }
     void setPictures(const QStringList &pictures);
     QStringList pictures() const { return m_pictures; }
     /// Starts reading (what "开始识别" does).

@@ -65,8 +65,9 @@ void checkSheet(const RecognitionTemplate &tpl, const GreyImage &picture, const 
                 Tally &tally, bool photograph = false)
 {
     const SheetReading reading = recogniseSheet(tpl, picture, nullptr);
-    if (photograph)
+    if (photograph) {
         EXPECT_TRUE(reading.sideA.photograph); // a scan whose frame looks no rectangle may be read so too
+    }
     if (!reading.ok) {
         ++tally.refused;
         ADD_FAILURE() << "refused: " << sheetProblemCode(reading.problem) << " angle " << reading.sideA.angle

@@ -165,6 +165,7 @@ inline double sampleBilinear(const GreyImage &page, double x, double y, double o
     return (a[0] * (1 - fx) + a[1] * fx) * (1 - fy) + (b[0] * (1 - fx) + b[1] * fx) * fy;
 }
 
+// The grey picture after a round trip through JPEG at `quality`.
 inline GreyImage throughJpegAt(const GreyImage &image, int quality)
 {
     QImage q(image.width, image.height, QImage::Format_Grayscale8);

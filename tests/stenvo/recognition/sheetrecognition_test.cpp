@@ -1,9 +1,6 @@
-#include "answersheets.h"
+#include "realisticsheets.h"
 
 #include "sheetrecognizer.h"
-
-#include <QBuffer>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -16,23 +13,6 @@ using namespace stenvo;
 using namespace stenvo::answersheets;
 
 namespace {
-
-// The grey picture after a round trip through JPEG at `quality`.
-GreyImage throughJpeg(const GreyImage &image, int quality)
-{
-    QImage q(image.width, image.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height; ++y)
-        std::copy(image.row(y), image.row(y) + image.width, q.scanLine(y));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    q.save(&buffer, "JPEG", quality);
-    const QImage back = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_Grayscale8);
-    GreyImage out(back.width(), back.height());
-    for (int y = 0; y < back.height(); ++y)
-        std::copy_n(back.constScanLine(y), back.width(), out.row(y));
-    return out;
-}
 
 const RecognitionTemplate &preparedTemplate(double dpi, bool twoSided = false, int multiMode = 1)
 {
@@ -104,7 +84,7 @@ TEST_P(ClearMarks, AreAllFoundAndNothingElse)
             if (roll == 9)
                 marks[{q, r.below(d.options)}] = kinds[r.below(3)]; // a second mark (or the same box again)
         }
-        const GreyImage scan = throughJpeg(drawSheet(d, marks, s), 60 + r.below(31));
+        const GreyImage scan = throughJpegAt(drawSheet(d, marks, s), 60 + r.below(31));
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(s.dpi) + " dpi, "
                      + std::to_string(s.degrees) + " degrees");
         const SheetReading reading = recogniseSheet(tpl, scan, nullptr);
@@ -135,7 +115,7 @@ TEST(SheetRecognition, FaintMarksAndErasuresAreDoubtful)
         s.dpi = dpi;
         s.degrees = 1.2;
         s.seed = 77;
-        const SheetReading reading = recogniseSheet(tpl, throughJpeg(drawSheet(d, marks, s), 80), nullptr);
+        const SheetReading reading = recogniseSheet(tpl, throughJpegAt(drawSheet(d, marks, s), 80), nullptr);
         ASSERT_TRUE(reading.ok);
         std::set<std::pair<int, int>> doubtful;
         for (const DoubtfulMark &m : reading.doubtful) {
@@ -146,8 +126,9 @@ TEST(SheetRecognition, FaintMarksAndErasuresAreDoubtful)
         const bool lightErasureFlagged = doubtful.erase({4, 1}) > 0;
         const std::set<std::pair<int, int>> expected = {{1, 2}, {2, 0}, {3, 3}};
         EXPECT_EQ(doubtful, expected);
-        if (!lightErasureFlagged)
+        if (!lightErasureFlagged) {
             EXPECT_EQ(reading.line.substr(8, 2), u"#$") << "question 5 (one character a question) read as empty";
+        }
         // The clear marks are read; the doubtful boxes are decided and reported, not dropped.
         const std::u16string line = reading.line;
         EXPECT_EQ(line.substr(0, 2), u"B$");
@@ -202,7 +183,7 @@ TEST(SheetRecognition, SeveralMarksAreAllOutputWhenTheItemAllowsThem)
     Scan s;
     s.dpi = 240;
     s.degrees = -1.5;
-    const SheetReading reading = recogniseSheet(tpl, throughJpeg(drawSheet(d, marks, s), 75), nullptr);
+    const SheetReading reading = recogniseSheet(tpl, throughJpegAt(drawSheet(d, marks, s), 75), nullptr);
     ASSERT_TRUE(reading.ok);
     EXPECT_EQ(utf8(reading.line), utf8(expectedLine(d, marks, false)));
     EXPECT_EQ(reading.line.substr(0, 5), u"AC$D$");
@@ -217,11 +198,11 @@ TEST(SheetRecognition, TwoSidedSheetsReadBothSides)
     Scan s;
     s.dpi = 180;
     s.degrees = 0.9;
-    const GreyImage a = throughJpeg(drawSheet(d, marksA, s), 85);
+    const GreyImage a = throughJpegAt(drawSheet(d, marksA, s), 85);
     s.degrees = -1.1;
     s.seed = 5;
     const Design designB = sideBDesign(d);
-    const GreyImage b = throughJpeg(drawSheet(designB, marksB, s, true), 85);
+    const GreyImage b = throughJpegAt(drawSheet(designB, marksB, s, true), 85);
     const SheetReading reading = recogniseSheet(tpl, a, &b);
     ASSERT_TRUE(reading.ok) << sheetProblemCode(reading.problem);
     EXPECT_TRUE(reading.doubtful.empty());
