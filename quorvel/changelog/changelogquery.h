@@ -15,11 +15,11 @@ class Database;
 /// Which entries to read. Dates are local calendar days, both ends included.
 struct ChangeLogFilter
 {
-    std::optional<int> cpid;
-    std::optional<int> wjid;
-    QDate since;
-    QDate until;
-    QStringList kinds; // empty: every kind
+    std::optional<int> cpid{};
+    std::optional<int> wjid{};
+    QDate since{};
+    QDate until{};
+    QStringList kinds{}; // empty: every kind
 };
 
 /// The entries the filter selects, oldest first.
