@@ -8,7 +8,7 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "results/report/evaluationreport.h"
-#include "results/resultexport.h"
+#include "core/office/gridexport.h"
 #include "results/resultgrids.h"
 #include "statistics/singleindicatorbuild.h"
 #include "statistics/singlepersonbuild.h"
@@ -157,7 +157,7 @@ int runExportResults(const CliContext &context)
             grid = buildPersonResults(*db, *loaded, dxid, options.contains(u"--percent"_s));
         }
         QString written;
-        const Outcome exported = exportResultGrid(grid.grid, positionals.first(), &written);
+        const Outcome exported = GridExport::write(grid.grid, positionals.first(), &written);
         if (!exported) {
             printError(exported.message);
             return 1;

@@ -2,6 +2,7 @@
 
 #include "changelog/changekind.h"
 #include "changelog/changeloggrid.h"
+#include "core/office/gridexport.h"
 #include "core/office/gridexporter.h"
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
@@ -108,12 +109,7 @@ void TChangeLogForm::exportGrid()
     const QString chosen = chooseSaveFile();
     if (chosen.isEmpty())
         return;
-    GridExporter exporter;
-    if (!exporter.write(m_grid, GridExporter::withXlsxSuffix(chosen))) {
-        inform(exporter.errorString());
-        return;
-    }
-    inform(u"导出完成!"_s);
+    inform(GridExport::write(m_grid, chosen).message);
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "questionnairepage.h"
 #include "changelog/ui/tverifyform.h"
 
+#include "core/office/gridexport.h"
 #include "core/office/gridexporter.h"
 #include "core/progress.h"
 #include "core/ui/messages.h"
@@ -348,15 +349,9 @@ void QuestionnairePage::exportGrid()
     const QString chosen = chooseSaveFile();
     if (chosen.isEmpty())
         return;
-    GridExporter exporter;
     const GridDescription grid =
         tab == StatisticsTab ? quorvel::statisticsGrid(*m_statistics) : quorvel::rawAnswersGrid(*m_raw);
-    if (!exporter.write(grid, GridExporter::withXlsxSuffix(chosen))) {
-        inform(exporter.errorString());
-        return;
-    }
-    const QString note = GridExporter::suffixNote(chosen);
-    inform(note.isEmpty() ? QStringLiteral("导出完成!") : QStringLiteral("导出完成!\n") + note);
+    inform(GridExport::write(grid, chosen).message);
 }
 
 void QuestionnairePage::deleteQuestionnaire()

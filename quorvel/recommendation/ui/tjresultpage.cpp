@@ -1,6 +1,7 @@
 #include "tjresultpage.h"
 #include "changelog/ui/staleresultslabel.h"
 
+#include "core/office/gridexport.h"
 #include "core/office/gridexporter.h"
 #include "core/ui/savedialogs.h"
 #include "database/dberror.h"
@@ -154,14 +155,7 @@ void TjResultPage::exportTable()
     const QString typed = askPath();
     if (typed.isEmpty())
         return;
-    const QString path = GridExporter::withXlsxSuffix(typed);
-    GridExporter exporter;
-    if (!exporter.write(m_table.grid, path)) {
-        emit message(exporter.errorString());
-        return;
-    }
-    const QString note = GridExporter::suffixNote(typed);
-    emit message(note.isEmpty() ? u"导出完成!"_s : u"导出完成!\n"_s + note);
+    emit message(GridExport::write(m_table.grid, typed).message);
 }
 
 } // namespace quorvel

@@ -5,7 +5,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/savedialogs.h"
 #include "resulttablemodel.h"
-#include "results/resultexport.h"
+#include "core/office/gridexport.h"
 
 #include <algorithm>
 
@@ -47,12 +47,12 @@ const ResultGrid &ResultGridView::grid() const
 
 void exportGridAsked(QWidget *parent, const GridDescription &grid, const QString &proposedName)
 {
-    if (grid.rows.isEmpty())
-        return showInfo(parent, exportResultGrid(grid, {}).message);
+    if (const Outcome hasRows = GridExport::checkHasRows(grid); !hasRows)
+        return showInfo(parent, hasRows.message);
     const QString path = askSavePath(parent, GridExporter::saveFilter(), QStringLiteral("xlsx"), proposedName);
     if (path.isEmpty())
         return;
-    showInfo(parent, exportResultGrid(grid, path).message);
+    showInfo(parent, GridExport::write(grid, path).message);
 }
 
 } // namespace quorvel

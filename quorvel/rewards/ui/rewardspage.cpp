@@ -1,5 +1,6 @@
 #include "rewardspage.h"
 
+#include "core/office/gridexport.h"
 #include "core/office/gridexporter.h"
 #include "core/ui/messages.h"
 #include "database/ui/databaseerrors.h"
@@ -201,8 +202,7 @@ void RewardsPage::exportList()
         inform(exporter.errorString());
         return;
     }
-    const QString note = GridExporter::suffixNote(chosen);
-    inform(note.isEmpty() ? u"导出完成!"_s : u"导出完成!\n"_s + note);
+    inform(GridExport::doneMessage(chosen));
 }
 
 void RewardsPage::search()

@@ -1,4 +1,4 @@
-#include "cadres/spreadsheet/cadregridexport.h"
+#include "core/office/gridexport.h"
 
 #include "core/office/spreadsheetreader.h"
 
@@ -10,21 +10,21 @@
 namespace quorvel::test {
 namespace {
 
-TEST(CadreGridExport, RefusesAnEmptyList)
+TEST(GridExport, RefusesAnEmptyList)
 {
     QTemporaryDir dir;
     GridDescription grid;
     grid.addColumn(QStringLiteral("姓名"));
     const QString path = dir.filePath(QStringLiteral("cadres.xlsx"));
 
-    EXPECT_EQ(CadreGridExport::checkHasRows(grid).message, QStringLiteral("表格中无数据，无法导出!"));
-    const Outcome outcome = CadreGridExport::write(grid, path);
+    EXPECT_EQ(GridExport::checkHasRows(grid).message, QStringLiteral("表格中无数据，无法导出!"));
+    const Outcome outcome = GridExport::write(grid, path);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.message, QStringLiteral("表格中无数据，无法导出!"));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST(CadreGridExport, WritesTheListAsShownUnderAnXlsxName)
+TEST(GridExport, WritesTheListAsShownUnderAnXlsxName)
 {
     QTemporaryDir dir;
     GridDescription grid;
@@ -35,12 +35,12 @@ TEST(CadreGridExport, WritesTheListAsShownUnderAnXlsxName)
                  {QStringLiteral("2"), QStringLiteral("李四"), QString()}};
 
     QString written;
-    const Outcome outcome = CadreGridExport::write(grid, dir.filePath(QStringLiteral("干部.xls")), &written);
+    const Outcome outcome = GridExport::write(grid, dir.filePath(QStringLiteral("干部.xls")), &written);
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
     // Typed ".xls": the message says which name the file got.
     EXPECT_EQ(outcome.message, QStringLiteral("导出完成!\n文件按Excel 2007及以后的格式保存为：") + written);
     EXPECT_EQ(written, dir.filePath(QStringLiteral("干部.xlsx")));
-    EXPECT_EQ(CadreGridExport::write(grid, written).message, QStringLiteral("导出完成!"));
+    EXPECT_EQ(GridExport::write(grid, written).message, QStringLiteral("导出完成!"));
 
     SpreadsheetReader reader;
     ASSERT_TRUE(reader.open(written)) << reader.errorString().toStdString();
@@ -51,13 +51,13 @@ TEST(CadreGridExport, WritesTheListAsShownUnderAnXlsxName)
     EXPECT_EQ(reader.cellText(3, 3), QString());
 }
 
-TEST(CadreGridExport, ReportsAFailedWrite)
+TEST(GridExport, ReportsAFailedWrite)
 {
     QTemporaryDir dir;
     GridDescription grid;
     grid.addColumn(QStringLiteral("姓名"));
     grid.rows = {{QStringLiteral("张三")}};
-    const Outcome outcome = CadreGridExport::write(grid, dir.filePath(QStringLiteral("no-such-folder/cadres.xlsx")));
+    const Outcome outcome = GridExport::write(grid, dir.filePath(QStringLiteral("no-such-folder/cadres.xlsx")));
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.message.isEmpty());
     EXPECT_NE(outcome.message, QStringLiteral("导出完成!"));
