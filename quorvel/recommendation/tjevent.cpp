@@ -4,6 +4,7 @@
 #include "changelog/eventchangewatch.h"
 
 #include "database/database.h"
+#include "forms/khmethod.h"
 #include "inputlock.h"
 
 #include <QHash>
@@ -14,8 +15,6 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kRecommendationMethod = 21;
 
 QString tbrlbColumns()
 {
@@ -50,7 +49,7 @@ std::optional<TjEvent> loadTjEvent(const Database &db, int eventId)
 {
     QSqlQuery q = db.query(u"select id, cpmc, khDate, OutP, RevP, "_s + tbrlbColumns()
                                + u" from tb_cp where id=? and khmethod=?"_s,
-                           {eventId, kRecommendationMethod});
+                           {eventId, Khmethod::Recommendation});
     if (!q.next())
         return std::nullopt;
     TjEvent event;
@@ -264,7 +263,7 @@ Outcome saveTjEvent(Database &db, TjEvent &event, const std::vector<PostRow> &gr
         values << name;
     int id = event.id;
     if (id == 0) {
-        values << kRecommendationMethod;
+        values << Khmethod::Recommendation;
         id = int(db.insert(u"tb_cp"_s,
                            {u"cpmc"_s, u"khDate"_s, u"OutP"_s, u"RevP"_s, u"tbrlb1"_s, u"tbrlb2"_s, u"tbrlb3"_s,
                             u"tbrlb4"_s, u"tbrlb5"_s, u"tbrlb6"_s, u"khmethod"_s},
@@ -300,7 +299,7 @@ void deleteTjEvent(Database &db, int eventId)
     Transaction tx(db);
     logEventDeleted(db, eventId); // rolled back with the rest when it is another kind of event
     // Another kind of event of that id keeps its rows.
-    if (db.execute(del + u"from tb_cp where id=? and khmethod=?"_s, {eventId, kRecommendationMethod}) == 0)
+    if (db.execute(del + u"from tb_cp where id=? and khmethod=?"_s, {eventId, Khmethod::Recommendation}) == 0)
         return;
     for (const QString &table : {u"tb_tjdx"_s, u"tb_tjzw"_s, u"tb_tjInput"_s, u"tb_tjPage"_s, u"tb_tjdptj"_s})
         db.execute(del + u"from "_s + table + u" where cpid=?"_s, {eventId});
