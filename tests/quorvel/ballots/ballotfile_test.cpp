@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -29,14 +31,6 @@ QString described(const std::vector<NewBallot> &ballots)
     return parts.join(u' ');
 }
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = QDir(dir.path()).filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
 
 // An .xlsx whose rows hold the cells; the exporter writes the first row as its captions.
 QString writeSheet(const QTemporaryDir &dir, const QString &name, const QList<QStringList> &rows)
@@ -148,12 +142,12 @@ TEST(BallotFile, TextFilesReadAsUtf8OrGbkAndSpreadsheetRows)
     QTemporaryDir dir;
     QStringList lines;
     QString error;
-    const QString utf8 = writeFile(dir, u"a.txt"_s,
+    const QString utf8 = writeTestFile(dir, u"a.txt"_s,
                                    "\xEF\xBB\xBF"
                                    "1AB$CD\r\n\r\n  2D  \r\n");
     ASSERT_TRUE(BallotFile::readTextLines(utf8, &lines, &error));
     EXPECT_EQ(lines, (QStringList{u"1ABCD"_s, u"2D"_s}));
-    const QString gbk = writeFile(dir, u"b.TXT"_s, toGbk(u"甲1AB\n"_s));
+    const QString gbk = writeTestFile(dir, u"b.TXT"_s, toGbk(u"甲1AB\n"_s));
     ASSERT_TRUE(BallotFile::readTextLines(gbk, &lines, &error));
     EXPECT_EQ(lines, QStringList{u"甲1AB"_s});
     EXPECT_FALSE(BallotFile::readTextLines(QDir(dir.path()).filePath(u"none.txt"_s), &lines, &error));
@@ -218,7 +212,7 @@ TEST_P(BallotFileDbTest, ExportReadsBackIntoTheSameBallots)
 TEST_P(BallotFileDbTest, ImportAppendsOrReplacesAndAFailedFileStoresNothing)
 {
     base.storeBallots({u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s});
-    const QString path = writeFile(dir, u"in.txt"_s, "1ABCDABCD\n5AA\n2B\n3C\n");
+    const QString path = writeTestFile(dir, u"in.txt"_s, "1ABCDABCD\n5AA\n2B\n3C\n");
     BallotImportOptions options;
     options.category = BallotImportOptions::FromFile;
     options.categoryColumn = true;
@@ -234,7 +228,7 @@ TEST_P(BallotFileDbTest, ImportAppendsOrReplacesAndAFailedFileStoresNothing)
     EXPECT_EQ(base.ballots(), (QStringList{u"1:ABCDAB:1"_s, u"2:B:2"_s, u"3:C:3"_s}));
 
     // ".Txt", as "导出" proposes it, is text too.
-    const QString mixedCase = writeFile(dir, u"in.Txt"_s, "1AB\n2#\n");
+    const QString mixedCase = writeTestFile(dir, u"in.Txt"_s, "1AB\n2#\n");
     options.replace = false;
     result = BallotImport::importFile(base.db(), base.store(), mixedCase, options, positions, progress);
     EXPECT_TRUE(result.outcome.ok);
@@ -243,7 +237,7 @@ TEST_P(BallotFileDbTest, ImportAppendsOrReplacesAndAFailedFileStoresNothing)
     options.replace = true;
 
     // A file that cannot be read is refused and the sheet keeps its ballots.
-    const QString broken = writeFile(dir, u"in.xlsx"_s, QByteArray("PK\x03\x04broken", 10));
+    const QString broken = writeTestFile(dir, u"in.xlsx"_s, QByteArray("PK\x03\x04broken", 10));
     result = BallotImport::importFile(base.db(), base.store(), broken, options, positions, progress);
     EXPECT_FALSE(result.outcome.ok);
     EXPECT_EQ(base.ballots().size(), 5);
@@ -274,7 +268,7 @@ TEST_P(BallotFileDbTest, FilesThatGiveNoBallotOrAreNoTextAreRefusedAndStoreNothi
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = c.bytes.isEmpty() ? writeSheet(dir, c.file, {{u"x"_s, u"y"_s}, {u"1"_s, u"E"_s}})
-                                               : writeFile(dir, c.file, c.bytes);
+                                               : writeTestFile(dir, c.file, c.bytes);
         const BallotImport::Result result =
             BallotImport::importFile(base.db(), base.store(), path, options, positions, progress);
         EXPECT_FALSE(result.outcome.ok);
@@ -287,14 +281,14 @@ TEST_P(BallotFileDbTest, FilesThatGiveNoBallotOrAreNoTextAreRefusedAndStoreNothi
     options.categoryColumn = true;
     options.invalidAsValid = false;
     options.replace = false;
-    const QString skipped = writeFile(dir, u"skipped.txt"_s, "5AB\r\n");
+    const QString skipped = writeTestFile(dir, u"skipped.txt"_s, "5AB\r\n");
     const BallotImport::Result result =
         BallotImport::importFile(base.db(), base.store(), skipped, options, positions, progress);
     EXPECT_TRUE(result.outcome.ok);
     EXPECT_EQ(result.outcome.message, u"共读入0张选票，跳过1行。"_s);
 
     // A sheet whose form cannot be laid out takes no ballots.
-    const QString good = writeFile(dir, u"good.txt"_s, "1AB\r\n");
+    const QString good = writeTestFile(dir, u"good.txt"_s, "1AB\r\n");
     const BallotImport::Result unlaid = BallotImport::importFile(base.db(), base.store(), good, options, 0, progress);
     EXPECT_FALSE(unlaid.outcome.ok);
     EXPECT_EQ(base.ballots(), QStringList{u"1:A:1"_s});

@@ -7,7 +7,11 @@
 
 #include <sys/resource.h>
 
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
+
+using quorvel::test::writeTestFile;
 
 namespace {
 
@@ -27,21 +31,13 @@ DumpRun sheetDump(const QStringList &arguments)
             QString::fromUtf8(process.readAllStandardError()).trimmed()};
 }
 
-QString writeText(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-}
 
 } // namespace
 
 TEST(SheetDump, PrintsTheCellsAnImportSees)
 {
     QTemporaryDir dir;
-    const QString path = writeText(dir, QStringLiteral("名单.xls"),
+    const QString path = writeTestFile(dir, QStringLiteral("名单.xls"),
                                    "姓名,备注\r\n张三,\"引号\"\"与\\反斜杠\"\r\n,\"两\nè行\"\r\n\r\n,,,末列\r\n");
     const DumpRun all = sheetDump({path});
     ASSERT_EQ(all.status, 0) << all.err.toStdString();
@@ -80,12 +76,12 @@ TEST(SheetDump, RefusesBadFilesAndArguments)
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.startsWith(QStringLiteral("文件不存在："))) << refused.err.toStdString();
 
-    const QString picture = writeText(dir, QStringLiteral("picture.xls"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
+    const QString picture = writeTestFile(dir, QStringLiteral("picture.xls"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
     const DumpRun notSheet = sheetDump({picture});
     EXPECT_EQ(notSheet.status, 1);
     EXPECT_TRUE(notSheet.err.startsWith(QStringLiteral("文件不是Excel电子表格："))) << notSheet.err.toStdString();
 
-    const QString good = writeText(dir, QStringLiteral("good.xls"), "a,b\n");
+    const QString good = writeTestFile(dir, QStringLiteral("good.xls"), "a,b\n");
     const QList<QStringList> usage = {
         {},
         {good, QStringLiteral("--rows")},

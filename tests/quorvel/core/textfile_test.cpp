@@ -1,4 +1,8 @@
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
+
+using quorvel::test::writeTestFile;
 
 #include "core/gbk.h"
 #include "core/textfile.h"
@@ -11,14 +15,6 @@ using namespace quorvel;
 
 namespace {
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ TEST(TextFile, RefusesBytesThatAreNotText)
 TEST(TextFile, RefusesAFileOverTheLimitNamingItsSize)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("big.txt"), QByteArray(3 * 1024 * 1024, 'A'));
+    const QString path = writeTestFile(dir, QStringLiteral("big.txt"), QByteArray(3 * 1024 * 1024, 'A'));
     QString text;
     const Outcome outcome = TextFile::read(path, &text, 2 * 1024 * 1024);
     EXPECT_FALSE(outcome.ok);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -16,13 +18,6 @@ using namespace quorvel::test;
 
 namespace {
 
-QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    QFile file(dir.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return file.fileName();
-}
 
 DoubtfulMark doubtful(int output, const QString &value, const QString &name = {})
 {
@@ -112,7 +107,7 @@ TEST(ReviewedLines, LinesFileHasOneUtf8LinePerSheet)
 TEST(SheetReviews, ReadsTheToolsReviewAndKeepsCutOutsInsideTheirFolder)
 {
     QTemporaryDir dir;
-    const QString review = write(dir, u"review.json"_s, R"({"template":"t.tpl","sheets":[
+    const QString review = writeTestFile(dir, u"review.json"_s, R"({"template":"t.tpl","sheets":[
         {"file":"/scans/1.jpg","ok":true,"line":"A$#","notes":["条码项未识别"],"doubtful":[
             {"output":2,"outputName":"第2题","item":1,"point":3,"side":"A","value":"C","marked":false,
              "inkRatio":0.21,"blankInkRatio":0.08,"confidence":0.35,"crop":"sheet1-o2-i1-a3.png"},
@@ -140,7 +135,7 @@ TEST(SheetReviews, ReadsTheToolsReviewAndKeepsCutOutsInsideTheirFolder)
 
     for (const QByteArray &bad : {QByteArray("not json"), QByteArray(R"({"sheets":3})")}) {
         QList<SheetReview> none;
-        EXPECT_FALSE(readSheetReviews(write(dir, u"bad.json"_s, bad), {}, &none, &error));
+        EXPECT_FALSE(readSheetReviews(writeTestFile(dir, u"bad.json"_s, bad), {}, &none, &error));
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_FALSE(readSheetReviews(dir.filePath(u"missing.json"_s), {}, &sheets, &error));
@@ -154,7 +149,7 @@ TEST(RecognitionTool, FindsTheToolBesideTheProgramAndListsPicturesInNaturalOrder
     EXPECT_EQ(RecognitionTool::locate(QFileInfo(fake.path()).absolutePath()), fake.path());
 
     for (const QString &name : {u"scan10.jpg"_s, u"scan2.JPG"_s, u"scan1.tif"_s, u"notes.txt"_s, u"b.pcx"_s})
-        write(dir, name, "x");
+        writeTestFile(dir, name, "x");
     QStringList names;
     for (const QString &path : RecognitionTool::picturesInFolder(dir.path()))
         names << QFileInfo(path).fileName();

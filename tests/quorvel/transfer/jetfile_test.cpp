@@ -13,7 +13,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
+
+using quorvel::test::writeTestFile;
 
 using namespace quorvel;
 
@@ -147,14 +151,6 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString writeCopy(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
 
 } // namespace
 
@@ -171,11 +167,11 @@ TEST(JetFileTest, DamagedAndCutShortFilesAreRefusedWithinTheirTimeLimitWithNothi
     const Case cases[] = {
         // A few dozen bytes changed at random: libmdb goes round in circles reading it.
         {"bytes changed", jet("damaged/bytes-changed-1.mdb")},
-        {"cut to 60 %", writeCopy(dir, u"cut60.mdb"_s, whole.left(whole.size() * 60 / 100 + 123))},
-        {"cut to 30 %", writeCopy(dir, u"cut30.mdb"_s, whole.left(whole.size() * 30 / 100 + 7))},
-        {"first two kilobytes", writeCopy(dir, u"cut2k.mdb"_s, whole.left(2048))},
+        {"cut to 60 %", writeTestFile(dir, u"cut60.mdb"_s, whole.left(whole.size() * 60 / 100 + 123))},
+        {"cut to 30 %", writeTestFile(dir, u"cut30.mdb"_s, whole.left(whole.size() * 30 / 100 + 7))},
+        {"first two kilobytes", writeTestFile(dir, u"cut2k.mdb"_s, whole.left(2048))},
         // Cut at a page boundary, so that the file still looks whole.
-        {"last pages missing", writeCopy(dir, u"cutpages.mdb"_s, whole.left(whole.size() - 8 * 4096))},
+        {"last pages missing", writeTestFile(dir, u"cutpages.mdb"_s, whole.left(whole.size() - 8 * 4096))},
     };
     test::ScratchDatabase receiving(DbEngine::Sqlite);
     createSchema(receiving.db());
@@ -220,7 +216,7 @@ TEST(JetFileTest, ATableDefinitionClaimingMoreColumnsThanJetAllowsIsRefused)
     }
     ASSERT_EQ(patched, 1);
     QTemporaryDir dir;
-    auto file = JetFile::open(writeCopy(dir, u"wide.mdb"_s, bytes), &error);
+    auto file = JetFile::open(writeTestFile(dir, u"wide.mdb"_s, bytes), &error);
     ASSERT_TRUE(file) << error.toStdString();
     EXPECT_TRUE(file->columns(table).isEmpty());
     EXPECT_FALSE(file->readRows(
