@@ -1,6 +1,7 @@
 // inspections, export-inspections: the inspections of the database and their export to an
 // export file, as "导出考核信息" writes it, so that a hand-over between offices can be scripted.
 #include "clicommand.h"
+#include "core/datetext.h"
 
 #ifdef HAVE_QUORVEL_INSPECTION
 
@@ -37,22 +38,19 @@ int runInspections(const CliContext &context)
         return 1;
     try {
         const std::vector<InspectionRow> rows = inspections(*db);
-        const auto dateText = [](const InspectionRow &row) {
-            return row.khsjB.isValid() ? row.khsjB.toString(u"yyyy-MM-dd"_s) : QString();
-        };
         if (json) {
             QJsonArray list;
             for (const InspectionRow &row : rows) {
                 list.append(QJsonObject{{u"id"_s, row.id},
                                         {u"name"_s, row.khName},
-                                        {u"date"_s, row.khsjB.isValid() ? QJsonValue(dateText(row)) : QJsonValue()},
+                                        {u"date"_s, row.khsjB.isValid() ? QJsonValue(dateText(row.khsjB)) : QJsonValue()},
                                         {u"events"_s, row.events}});
             }
             printOut(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
             return 0;
         }
         for (const InspectionRow &row : rows)
-            printOut(u"%1\t%2\t%3\t%4"_s.arg(row.id).arg(row.khName, dateText(row)).arg(row.events));
+            printOut(u"%1\t%2\t%3\t%4"_s.arg(row.id).arg(row.khName, dateText(row.khsjB)).arg(row.events));
     } catch (const DbError &e) {
         printError(e.message());
         return 1;

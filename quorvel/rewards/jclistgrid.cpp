@@ -1,5 +1,6 @@
 #include "jclistgrid.h"
 
+#include "core/datetext.h"
 #include "jccodes.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ QStringList jcListRow(const QSqlRecord &record, int rowNumber)
             record.value(u"dxName"_s).toString(),
             record.value(u"jcjg"_s).toString(),
             level.isEmpty() ? QString() : jccodes::levelText(level),
-            date.isValid() ? date.toString(u"yyyy-MM-dd"_s) : QString()};
+            dateText(date)};
 }
 
 GridDescription jcListGrid(const QList<QSqlRecord> &records)

@@ -1,5 +1,6 @@
 #include "evaluationpage.h"
 
+#include "core/datetext.h"
 #include "core/ui/messages.h"
 #include "database/database.h"
 #include "database/datamodule.h"
@@ -24,7 +25,7 @@ std::vector<EventListEntry> entriesOf(const std::vector<EventListRow> &rows)
     for (const EventListRow &e : rows)
         entries.push_back(
             {e.id,
-             {e.khDate.isValid() ? e.khDate.toString(u"yyyy-MM-dd"_s) : QString(), e.cplb, e.cpmc, e.dw, e.khzz}});
+             {dateText(e.khDate), e.cplb, e.cpmc, e.dw, e.khzz}});
     return entries;
 }
 

@@ -1,5 +1,6 @@
 #include "toutkhform.h"
 
+#include "core/datetext.h"
 #include "core/progress.h"
 #include "core/ui/messages.h"
 #include "core/ui/tmesbarform.h"
@@ -53,7 +54,7 @@ TOutKhForm::TOutKhForm(const Database &db, const QString &templatePath, QWidget 
         check->setCheckState(Qt::Unchecked);
         m_grid->setItem(r, 0, check);
         const QStringList texts{rows[r].khName, rows[r].note,
-                                rows[r].khsjB.isValid() ? rows[r].khsjB.toString(u"yyyy-MM-dd"_s) : QString(),
+                                dateText(rows[r].khsjB),
                                 rows[r].khbz, QString::number(rows[r].id)};
         for (int c = 0; c < texts.size(); ++c) {
             auto *item = new QTableWidgetItem(texts[c]);

@@ -1,5 +1,6 @@
 #include "recommendationpage.h"
 
+#include "core/datetext.h"
 #include "core/ui/messages.h"
 #include "database/datamodule.h"
 #include "database/ui/databaseerrors.h"
@@ -21,7 +22,7 @@ std::vector<EventListEntry> entriesOf(const std::vector<TjListRow> &rows)
     std::vector<EventListEntry> entries;
     for (const TjListRow &e : rows)
         entries.push_back(
-            {e.id, {e.khDate.isValid() ? e.khDate.toString(u"yyyy-MM-dd"_s) : QString(), e.cpmc, e.cplb, e.khzz}});
+            {e.id, {dateText(e.khDate), e.cpmc, e.cplb, e.khzz}});
     return entries;
 }
 

@@ -2,6 +2,7 @@
 #include "changelog/staleresults.h"
 
 #include "core/atomicsavefile.h"
+#include "core/datetext.h"
 #include "core/numbers.h"
 #include "core/progress.h"
 #include "database/database.h"
@@ -55,7 +56,7 @@ void writeBasicInformation(ReportCanvas &canvas, const Database &db, const Resul
     canvas.text(u"测评报告"_s, 14, false, true);
     canvas.skip(4);
     canvas.fields({{u"考核名称"_s, event.cpmc},
-                   {u"考核时间"_s, event.khDate.isValid() ? event.khDate.toString(u"yyyy-MM-dd"_s) : QString()},
+                   {u"考核时间"_s, dateText(event.khDate)},
                    {u"类型"_s, event.cplb},
                    {u"所在班子"_s, event.dw},
                    {u"考察机构"_s, event.khzz},

@@ -2,6 +2,7 @@
 
 #include "cadres/ui/tselectdwform.h"
 #include "cadres/ui/tseloneform.h"
+#include "core/datetext.h"
 #include "core/ui/messages.h"
 #include "database/ui/combofill.h"
 #include "rewards/jccodes.h"
@@ -181,7 +182,7 @@ void TJcMForm::showRecord(const JcRecord &record)
         m_level->setCurrentIndex(std::max(0, m_level->findData(record.A14Z207)));
     }
     fields.authority->setText(record.jcjg);
-    fields.date->setText(record.jcsj.isValid() ? record.jcsj.toString(u"yyyy-MM-dd"_s) : QString());
+    fields.date->setText(dateText(record.jcsj));
     fields.reason->setPlainText(record.jcyy);
     fields.explanation->setPlainText(record.jcsm);
 }
